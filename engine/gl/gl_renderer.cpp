@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "eng/log.h"
+#include "eng/png.h"
 #include "eng/texture.h"
-#include "png_write.h"
 
 namespace eng {
 
@@ -497,7 +497,7 @@ bool GlRenderer::saveScreenshot(const std::string& path) const {
     // what the window shows, which is opaque.
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     std::string error;
-    if (!detail::writePngRgba(path, width_, height_, rgba, &error)) {
+    if (!writePng(path, width_, height_, rgba.data(), &error)) {
         log("screenshot %s: %s", path.c_str(), error.c_str());
         return false;
     }
