@@ -1,6 +1,8 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include "eng/file_utils.h"
+#include "eng/png.h"
 #include "gl_fixture.h"
 
 using namespace eng;
@@ -233,13 +235,16 @@ TEST_F(Renderer, ScreenshotWritesAPng) {
     renderer.render(q);
     const std::string path = ::testing::TempDir() + "renderer_shot.png";
     ASSERT_TRUE(renderer.saveScreenshot(path));
-    FILE* f = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    unsigned char sig[8] = {};
-    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
-    std::fclose(f);
-    EXPECT_EQ(sig[1], 'P');
-    EXPECT_EQ(sig[2], 'N');
+    const LoadResult<Bytes> file = FileUtils::readPath(path);
+    ASSERT_TRUE(file.ok()) << file.error();
+    const LoadResult<Image> img = decodePng(file.value().data(), file.value().size(), path);
+    ASSERT_TRUE(img.ok()) << img.error();
+    ASSERT_EQ(img.value().width, kW);
+    ASSERT_EQ(img.value().height, kH);
+    const uint8_t* bottomLeft = &img.value().rgba[size_t((kH - 1) * kW) * 4];
+    EXPECT_EQ(bottomLeft[0], 255);
+    EXPECT_EQ(bottomLeft[1], 0);
+    EXPECT_EQ(bottomLeft[3], 255);
     EXPECT_FALSE(renderer.saveScreenshot("/nonexistent-dir/x.png"));
 }
 
