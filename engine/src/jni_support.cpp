@@ -1,0 +1,284 @@
+#include "eng/jni_support.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "eng/log.h"
+
+namespace eng::jni {
+namespace {
+
+std::atomic<JavaVM*> g_vm{nullptr};
+
+// A thread that we attached is detached again when it ends; threads the VM
+// attached itself (the GL and UI threads) are left alone.
+struct Attachment {
+    JavaVM* vm = nullptr;
+    ~Attachment() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local Attachment t_attachment;
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::string_view kStringType = "Ljava/lang/String;";
+
+// Counts the parameters of a signature made only of strings and gives its
+// return type; false when a parameter is anything else.
+bool stringParameters(const char* signature, size_t& count, std::string_view& returns) {
+    std::string_view sig(signature);
+    if (sig.empty() || sig[0] != '(') return false;
+    sig.remove_prefix(1);
+    count = 0;
+    while (!sig.empty() && sig[0] != ')') {
+        if (sig.substr(0, kStringType.size()) != kStringType) return false;
+        sig.remove_prefix(kStringType.size());
+        ++count;
+    }
+    if (sig.empty()) return false;
+    returns = sig.substr(1);
+    return true;
+}
+
+// Takes the pending exception a caller left behind, so the next JNI call is legal.
+void clearStale(JNIEnv* env) {
+    if (env->ExceptionCheck()) clearException(env, "an earlier call");
+}
+
+// Builds the string arguments; false (all deleted again) when one fails.
+bool makeStrings(JNIEnv* env, std::initializer_list<std::string> texts, std::vector<jvalue>& values) {
+    values.reserve(texts.size());
+    for (const std::string& text : texts) {
+        jvalue v;
+        v.l = newString(env, text);
+        if (!v.l) {
+            for (jvalue& made : values) env->DeleteLocalRef(made.l);
+            values.clear();
+            return false;
+        }
+        values.push_back(v);
+    }
+    return true;
+}
+
+void deleteStrings(JNIEnv* env, std::vector<jvalue>& values) {
+    for (jvalue& v : values) env->DeleteLocalRef(v.l);
+    values.clear();
+}
+
+bool checkSignature(const char* cls, const char* method, const char* signature, size_t argCount,
+                    std::string_view wantReturn) {
+    size_t count = 0;
+    std::string_view returns;
+    if (signature && stringParameters(signature, count, returns) && count == argCount && returns == wantReturn) {
+        return true;
+    }
+    const std::string name = std::string(cls ? cls : "?") + "." + (method ? method : "?") + (signature ? signature : "");
+    logOnce("jni signature " + name + " " + std::to_string(argCount), "jni: %s does not take %zu strings and return %.*s; not called",
+            name.c_str(), argCount, static_cast<int>(wantReturn.size()), wantReturn.data());
+    return false;
+}
+
+}  // namespace
+
+void setJavaVM(JavaVM* vm) { g_vm.store(vm); }
+
+JavaVM* javaVM() { return g_vm.load(); }
+
+JNIEnv* env() {
+    JavaVM* vm = g_vm.load();
+    if (!vm) return nullptr;
+    void* found = nullptr;
+    const jint rc = vm->GetEnv(&found, JNI_VERSION_1_6);
+    if (rc == JNI_OK) return static_cast<JNIEnv*>(found);
+    if (rc != JNI_EDETACHED) {
+        logOnce("jni getenv", "jni: GetEnv failed (%d)", static_cast<int>(rc));
+        return nullptr;
+    }
+    void* attached = nullptr;
+    if (vm->AttachCurrentThread(&attached, nullptr) != JNI_OK || !attached) {
+        logOnce("jni attach", "jni: cannot attach this thread to the Java VM");
+        return nullptr;
+    }
+    t_attachment.vm = vm;
+    return static_cast<JNIEnv*>(attached);
+}
+
+bool clearException(JNIEnv* env, const char* what) {
+    if (!env || !env->ExceptionCheck()) return false;
+    log("jni: %s threw a Java exception (cleared)", what ? what : "a call");
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    return true;
+}
+
+StaticMethod::StaticMethod(const char* cls, const char* method, const char* signature) {
+    JNIEnv* e = jni::env();
+    if (!e || !cls || !method || !signature) return;
+    clearStale(e);
+    name_ = std::string(cls) + "." + method + signature;
+    jclass c = e->FindClass(cls);
+    if (!c) {
+        e->ExceptionClear();
+        logOnce("jni class " + std::string(cls), "jni: class %s not found", cls);
+        return;
+    }
+    jmethodID id = e->GetStaticMethodID(c, method, signature);
+    if (!id) {
+        e->ExceptionClear();
+        e->DeleteLocalRef(c);
+        logOnce("jni method " + name_, "jni: static method %s not found", name_.c_str());
+        return;
+    }
+    env_ = e;
+    cls_ = c;
+    id_ = id;
+}
+
+StaticMethod::~StaticMethod() {
+    if (env_ && cls_) env_->DeleteLocalRef(cls_);
+}
+
+bool StaticMethod::clearException() const { return jni::clearException(env_, name_.c_str()); }
+
+jstring newString(JNIEnv* env, std::string_view utf8) {
+    if (!env) return nullptr;
+    const std::u16string units = utf8ToUtf16(utf8);
+    static_assert(sizeof(jchar) == sizeof(char16_t), "jchar is a UTF-16 unit");
+    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    if (!s) clearException(env, "NewString");
+    return s;
+}
+
+std::string toUtf8(JNIEnv* env, jstring s) {
+    if (!env || !s) return {};
+    const jsize length = env->GetStringLength(s);
+    std::u16string units(static_cast<size_t>(length), u'\0');
+    if (length > 0) env->GetStringRegion(s, 0, length, reinterpret_cast<jchar*>(units.data()));
+    return utf16ToUtf8(units);
+}
+
+bool callStaticVoid(const char* cls, const char* method, const char* signature,
+                    std::initializer_list<std::string> stringArgs) {
+    if (!g_vm.load()) return false;
+    if (!checkSignature(cls, method, signature, stringArgs.size(), "V")) return false;
+    StaticMethod m(cls, method, signature);
+    if (!m) return false;
+    std::vector<jvalue> args;
+    if (!makeStrings(m.env(), stringArgs, args)) return false;
+    m.env()->CallStaticVoidMethodA(m.cls(), m.id(), args.data());
+    const bool threw = m.clearException();
+    deleteStrings(m.env(), args);
+    return !threw;
+}
+
+std::optional<std::string> callStaticString(const char* cls, const char* method, const char* signature,
+                                            std::initializer_list<std::string> stringArgs) {
+    if (!g_vm.load()) return std::nullopt;
+    if (!checkSignature(cls, method, signature, stringArgs.size(), kStringType)) return std::nullopt;
+    StaticMethod m(cls, method, signature);
+    if (!m) return std::nullopt;
+    std::vector<jvalue> args;
+    if (!makeStrings(m.env(), stringArgs, args)) return std::nullopt;
+    jobject result = m.env()->CallStaticObjectMethodA(m.cls(), m.id(), args.data());
+    const bool threw = m.clearException();
+    deleteStrings(m.env(), args);
+    if (threw) {
+        if (result) m.env()->DeleteLocalRef(result);
+        return std::nullopt;
+    }
+    LocalRef<jobject> owned(m.env(), result);
+    return toUtf8(m.env(), static_cast<jstring>(result));
+}
+
+std::u16string utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t n = utf8.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char b0 = s[i++];
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            continue;
+        }
+        // Lead byte: how many continuation bytes follow, and the allowed range
+        // of the first one (which rules out overlong forms, surrogates and
+        // values above U+10FFFF).
+        int need = 0;
+        uint32_t cp = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            need = 1;
+            cp = b0 & 0x1F;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            need = 2;
+            cp = b0 & 0x0F;
+            if (b0 == 0xE0) lo = 0xA0;
+            if (b0 == 0xED) hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            need = 3;
+            cp = b0 & 0x07;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;
+        } else {
+            out.push_back(kReplacement);
+            continue;
+        }
+        int got = 0;
+        while (got < need && i < n && s[i] >= lo && s[i] <= hi) {
+            cp = (cp << 6) | (s[i] & 0x3F);
+            ++i;
+            ++got;
+            lo = 0x80;
+            hi = 0xBF;
+        }
+        if (got < need) {
+            out.push_back(kReplacement);  // the byte that broke the sequence starts anew
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        uint32_t cp = utf16[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = kReplacement;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+}  // namespace eng::jni

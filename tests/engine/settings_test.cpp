@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sqlite3.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "eng/log.h"
+#include "eng/settings.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "mb-settings-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
+        return out;
+    }
+};
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { setLogSink({}); }
+    std::string all() const {
+        std::string out;
+        for (const auto& l : lines) out += l + "\n";
+        return out;
+    }
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace
+
+TEST(Settings, ReadsGiveTheirDefaultForMissingKeysAndOtherTypes) {
+    Settings s;  // never opened: memory only
+    s.setInt("lives", 5);
+    s.setBool("Sound", true);
+    s.setString("Language", "GER");
+    s.setString("empty", "");
+
+    struct Case {
+        const char* key;
+        int i, iDef;
+        bool b, bDef;
+        std::string str, sDef;
+    };
+    const Case cases[] = {
+        {"missing", 0, 0, false, false, "", ""},     // implicit defaults
+        {"missing", 7, 7, true, true, "x", "x"},     // explicit defaults
+        {"lives", 5, -1, true, true, "d", "d"},      // int: bool and string reads give the default
+        {"Sound", 9, 9, true, false, "d", "d"},      // bool
+        {"Language", 9, 9, true, true, "GER", "d"},  // string
+        {"empty", 9, 9, false, false, "", "d"},      // an empty string is a value, not missing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(s.getInt(c.key, c.iDef), c.i);
+        EXPECT_EQ(s.getBool(c.key, c.bDef), c.b);
+        EXPECT_EQ(s.getString(c.key, c.sDef), c.str);
+    }
+    EXPECT_EQ(s.getInt("missing"), 0);
+    EXPECT_FALSE(s.getBool("missing"));
+    EXPECT_EQ(s.getString("missing"), "");
+
+    // A write of another type replaces the key's type.
+    s.setBool("lives", false);
+    EXPECT_EQ(s.getInt("lives", 42), 42);
+    EXPECT_FALSE(s.getBool("lives", true));
+
+    // Memory only: flush succeeds and keeps the values; close empties the store.
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(s.getString("Language"), "GER");
+    s.close();
+    EXPECT_EQ(s.getString("Language", "none"), "none");
+}
+
+TEST(Settings, FlushedValuesSurviveReopenAndUnflushedOnesDoNot) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    const std::string quoteKey = "x'); DROP TABLE settings; --";
+    const std::string accented = "Gr\xC3\xBC\xC3\x9F" "e \xC3\xA0 bient\xC3\xB4t";
+    const std::string withNul("a\0b", 3);
+    {
+        Settings s;
+        ASSERT_TRUE(s.open(path));
+        s.setInt("min", INT_MIN);
+        s.setInt("max", INT_MAX);
+        s.setBool("realStart", true);
+        s.setBool("off", false);
+        s.setString("AGoldtoepfe", std::string(66, '0'));
+        s.setString(quoteKey, accented);
+        s.setString(withNul, withNul);
+        s.setInt("changed", 1);
+        EXPECT_EQ(s.pendingCount(), 8u);
+        ASSERT_TRUE(s.flush());
+        EXPECT_EQ(s.pendingCount(), 0u);
+        s.setInt("changed", 2);       // rewritten, then flushed again
+        ASSERT_TRUE(s.flush());
+        s.setString("Language", "ENG");  // never flushed
+        s.setInt("changed", 3);
+        s.close();
+    }
+    Settings s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.getInt("min"), INT_MIN);
+    EXPECT_EQ(s.getInt("max"), INT_MAX);
+    EXPECT_TRUE(s.getBool("realStart"));
+    EXPECT_FALSE(s.getBool("off", true));
+    EXPECT_EQ(s.getString("AGoldtoepfe"), std::string(66, '0'));
+    EXPECT_EQ(s.getString(quoteKey), accented);
+    EXPECT_EQ(s.getString(withNul), withNul);
+    EXPECT_EQ(s.getInt("changed"), 2);
+    EXPECT_EQ(s.getString("Language", "none"), "none");
+    EXPECT_EQ(s.getInt("realStart", -1), -1);  // types survive too
+}
+
+TEST(Settings, OpenReplacesMemoryAndAMissingFolderKeepsTheStoreInMemory) {
+    TempDir dir;
+    LogCapture logs;
+    Settings s;
+    s.setInt("before", 1);
+    EXPECT_FALSE(s.open(dir.file("no/such/folder/settings.db")));
+    EXPECT_NE(logs.all().find("memory only"), std::string::npos) << logs.all();
+    EXPECT_FALSE(s.isOpen());
+    EXPECT_EQ(s.getInt("before"), 0);
+    s.setInt("after", 2);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(s.getInt("after"), 2);
+    EXPECT_TRUE(dir.names().empty());
+}
+
+// A child writes numbered groups of keys and flushes them in a loop; it is
+// killed at random moments, and each time the file must hold one whole group.
+TEST(Settings, KilledWriterLeavesExactlyTheLastCompleteFlush) {
+    TempDir dir;
+    const std::string path = dir.file("kill.db");
+    constexpr int kKills = 220;
+    constexpr int kKeys = 40;
+    auto text = [](int group, int key) {
+        return "group " + std::to_string(group) + " key " + std::to_string(key) + std::string(60, '.');
+    };
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(0, 12000);
+
+    int last = 0;
+    int advanced = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Settings s;
+            if (!s.open(path)) _exit(3);
+            int group = s.getInt("group");
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (std::chrono::steady_clock::now() < end) {
+                ++group;
+                for (int k = 0; k < kKeys; ++k) {
+                    s.setInt("n" + std::to_string(k), group);
+                    s.setString("s" + std::to_string(k), text(group, k));
+                    s.setBool("b" + std::to_string(k), (group + k) % 2 == 1);
+                }
+                s.setInt("group", group);
+                if (!s.flush()) _exit(4);
+            }
+            _exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself, status " << status;
+
+        LogCapture logs;
+        Settings s;
+        ASSERT_TRUE(s.open(path)) << "after kill " << kill;
+        ASSERT_TRUE(logs.lines.empty()) << "after kill " << kill << ": " << logs.all();
+        const int group = s.getInt("group", -1);
+        if (group == -1) {
+            ASSERT_EQ(last, 0) << "the store lost its groups after kill " << kill;
+            ASSERT_EQ(s.getInt("n0", -1), -1);
+            continue;
+        }
+        ASSERT_GE(group, last) << "after kill " << kill;
+        if (group > last) ++advanced;
+        last = group;
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(s.getInt("n" + std::to_string(k), -1), group) << "key " << k << " after kill " << kill;
+            ASSERT_EQ(s.getString("s" + std::to_string(k)), text(group, k)) << "after kill " << kill;
+            ASSERT_EQ(s.getBool("b" + std::to_string(k), k % 2 == 0), (group + k) % 2 == 1)
+                << "after kill " << kill;
+        }
+    }
+    // The writer got through flushes between most kills, so kills hit every phase.
+    EXPECT_GT(advanced, kKills / 2) << "last group " << last;
+    for (const std::string& name : dir.names()) EXPECT_EQ(name.find(".broken"), std::string::npos) << name;
+}
+
+TEST(Settings, AFileThatIsNotAUsableStoreIsMovedAsideAndTheStoreStartsEmpty) {
+    auto foreignDatabase = [](const std::string& path) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    auto damagedStore = [](const std::string& path) {
+        {
+            Settings s;
+            s.open(path);
+            for (int i = 0; i < 200; ++i) s.setString("key" + std::to_string(i), std::string(100, 'v'));
+            s.flush();
+            s.close();
+        }
+        // Scribble over the table's pages, keeping the header intact.
+        std::string bytes = readBytes(path);
+        for (size_t i = 4096 + 16; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
+        writeBytes(path, bytes);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"text file", [](const std::string& p) { writeBytes(p, "Language=GER\nSound=1\n"); }},
+        {"truncated header", [](const std::string& p) { writeBytes(p, std::string("SQLite format 3\0", 16)); }},
+        {"other database", foreignDatabase},
+        {"damaged pages", damagedStore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("settings.db");
+        c.make(path);
+        const std::string original = readBytes(path);
+
+        LogCapture logs;
+        Settings s;
+        ASSERT_TRUE(s.open(path));
+        EXPECT_EQ(s.getString("key0", "none"), "none");
+        ASSERT_EQ(logs.lines.size(), 1u) << logs.all();
+        EXPECT_NE(logs.lines[0].find("moved aside"), std::string::npos) << logs.lines[0];
+
+        std::string moved;
+        for (const std::string& name : dir.names()) {
+            if (name.rfind("settings.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos) moved = name;
+        }
+        ASSERT_FALSE(moved.empty());
+        EXPECT_NE(logs.lines[0].find(moved), std::string::npos);
+        EXPECT_EQ(readBytes(dir.file(moved)), original);  // set aside as it was
+
+        // The new store works and keeps its values.
+        s.setInt("VersionA", 1);
+        ASSERT_TRUE(s.flush());
+        s.close();
+        ASSERT_TRUE(s.open(path));
+        EXPECT_EQ(s.getInt("VersionA"), 1);
+        EXPECT_EQ(logs.lines.size(), 1u) << logs.all();
+    }
+}
+
+TEST(Settings, ASecondBrokenFileGetsItsOwnName) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    LogCapture logs;
+    for (int i = 0; i < 2; ++i) {
+        writeBytes(path, "not a database " + std::to_string(i));
+        Settings s;
+        ASSERT_TRUE(s.open(path));
+    }
+    std::vector<std::string> contents;
+    for (const std::string& name : dir.names()) {
+        if (name.find(".broken-") != std::string::npos) contents.push_back(readBytes(dir.file(name)));
+    }
+    std::sort(contents.begin(), contents.end());
+    ASSERT_EQ(contents.size(), 2u);
+    EXPECT_EQ(contents[0], "not a database 0");
+    EXPECT_EQ(contents[1], "not a database 1");
+}
