@@ -19,7 +19,9 @@ constexpr int kMaxChannels = 128;
 
 std::atomic<bool> g_open{false};
 
-int mixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
 
 // Opens the file first, so a missing one is reported as such.
 SDL_RWops* openFile(const std::string& path, std::string& error) {
@@ -102,7 +104,9 @@ SdlAudioBackend::~SdlAudioBackend() {
     g_open = false;
 }
 
-void SdlAudioBackend::attach(float, float musicVolume) { Mix_VolumeMusic(mixVolume(musicVolume)); }
+void SdlAudioBackend::attach(float, float musicVolume) {
+    Mix_VolumeMusic(mixVolume(musicVolume));
+}
 
 bool SdlAudioBackend::preloadEffect(const std::string&, const std::string& path) {
     return impl_->chunk(path) != nullptr;
@@ -182,14 +186,20 @@ void SdlAudioBackend::resumeMusic() {
     if (impl_->music) Mix_ResumeMusic();
 }
 
-void SdlAudioBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixVolume(volume)); }
+void SdlAudioBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixVolume(volume));
+}
 
 bool SdlAudioBackend::isMusicPlaying() const {
     return impl_->music && Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
-std::string SdlAudioBackend::lastError() const { return impl_->error; }
+std::string SdlAudioBackend::lastError() const {
+    return impl_->error;
+}
 
-int SdlAudioBackend::playingEffects() const { return Mix_Playing(-1); }
+int SdlAudioBackend::playingEffects() const {
+    return Mix_Playing(-1);
+}
 
 }  // namespace eng

@@ -1,5 +1,7 @@
-#include <gtest/gtest.h>
+#include "eng/sdl_audio.h"
+
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 
 #include "eng/audio_player.h"
 #include "eng/log.h"
-#include "eng/sdl_audio.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -32,13 +33,13 @@ void writeWav(const std::string& path, double seconds) {
     auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     std::ofstream out(path, std::ios::binary);
     out << "RIFF" << u32(36 + static_cast<uint32_t>(data.size())) << "WAVE"
-        << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate) << u32(rate * 2) << u16(2) << u16(16)
-        << "data" << u32(static_cast<uint32_t>(data.size())) << data;
+        << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate) << u32(rate * 2) << u16(2) << u16(16) << "data"
+        << u32(static_cast<uint32_t>(data.size())) << data;
 }
 
 struct SdlAudio : ::testing::Test {
     fs::path dir;
-    std::vector<std::string> logs;
+    LogCapture logs;
     AudioPlayer player;
 
     void SetUp() override {
@@ -48,7 +49,6 @@ struct SdlAudio : ::testing::Test {
         writeWav((dir / "Beep.wav").string(), 3.0);
         std::ofstream(dir / "Broken.ogg") << "OggS but not really";
         resetLogOnce();
-        setLogSink([this](const std::string& l) { logs.push_back(l); });
         auto backend = SdlAudioBackend::open();
         ASSERT_TRUE(backend);
         sdl = backend.get();
@@ -57,7 +57,6 @@ struct SdlAudio : ::testing::Test {
     }
     void TearDown() override {
         player.setBackend(nullptr);  // closes the mixer
-        setLogSink({});
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -108,7 +107,7 @@ TEST_F(SdlAudio, PlaysAGeneratedWavAsEffectAndAsMusic) {
     EXPECT_TRUE(player.isBackgroundMusicPlaying());
     player.stopBackgroundMusic();
     EXPECT_FALSE(player.isBackgroundMusicPlaying());
-    EXPECT_TRUE(logs.empty()) << logs.front();
+    EXPECT_TRUE(logs.lines().empty()) << logs.joined();
 }
 
 TEST_F(SdlAudio, AMissingOrUndecodableFileIsLoggedOnceAndPlaysNothing) {
@@ -121,8 +120,8 @@ TEST_F(SdlAudio, AMissingOrUndecodableFileIsLoggedOnceAndPlaysNothing) {
         player.playBackgroundMusic(name, true);
         EXPECT_FALSE(player.isBackgroundMusicPlaying());
         EXPECT_EQ(sdl->playingEffects(), 0);
-        ASSERT_EQ(logs.size(), 1u);
-        EXPECT_NE(logs[0].find(name), std::string::npos) << logs[0];
+        ASSERT_EQ(logs.lines().size(), 1u) << logs.joined();
+        EXPECT_TRUE(logs.contains(name)) << logs.joined();
     }
     // The game goes on.
     EXPECT_NE(player.playEffect("Beep.wav"), 0u);
@@ -132,11 +131,11 @@ TEST(SdlAudioOpen, OnlyOneMixerAtATime) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto first = SdlAudioBackend::open();
     ASSERT_TRUE(first);
-    std::vector<std::string> logs;
-    setLogSink([&](const std::string& l) { logs.push_back(l); });
-    EXPECT_FALSE(SdlAudioBackend::open());
-    setLogSink({});
-    EXPECT_EQ(logs.size(), 1u);
+    {
+        LogCapture logs;
+        EXPECT_FALSE(SdlAudioBackend::open());
+        EXPECT_EQ(logs.lines().size(), 1u);
+    }
     first.reset();
     EXPECT_TRUE(SdlAudioBackend::open());
 }
