@@ -11,6 +11,7 @@
 #include "eng/png.h"
 #include "eng/scene.h"
 #include "platform/desktop_options.h"
+#include "platform/headless_gl.h"
 #include "platform/headless_runner.h"
 
 namespace {
@@ -247,6 +248,30 @@ TEST_F(Runner, WithoutScreenshotOptionsTheLastTickIsShotAndNamed) {
     const std::string path = ::testing::TempDir() + "mossburrow2-tick3.png";
     EXPECT_NE(output.find("screenshot of tick 3: " + path), std::string::npos) << output;
     EXPECT_TRUE(eng::FileUtils::readPath(path).ok());
+}
+
+TEST_F(Runner, HostRestoresAfterALostContextWithoutANewApplication) {
+    mb::HeadlessGl gl;
+    ASSERT_TRUE(gl.create(320, 240)) << gl.error();
+    mb::GameHost host;
+    mb::HostConfig config;
+    config.width = 320;
+    config.height = 240;
+    int made = 0;
+    std::string error;
+    ASSERT_TRUE(host.start(config, [&] { ++made; return std::make_unique<TestApp>(); }, error)) << error;
+    host.touchesBegan({{3, {40, 30}}});
+    host.tick();
+    host.draw();
+    const std::vector<uint8_t> before = host.renderer().readFrame();
+
+    gl.destroy();
+    ASSERT_TRUE(gl.create(320, 240)) << gl.error();
+    ASSERT_TRUE(host.restoreGl(error)) << error;
+    host.draw();
+    EXPECT_EQ(host.renderer().readFrame(), before);
+    EXPECT_EQ(made, 1);
+    host.shutdown();
 }
 
 }  // namespace
