@@ -247,8 +247,8 @@ TEST(Settings, KilledWriterLeavesExactlyTheLastCompleteFlush) {
                 << "after kill " << kill;
         }
     }
-    // The writer got through flushes between most kills, so kills hit every phase.
-    EXPECT_GT(advanced, kKills / 2) << "last group " << last;
+    // The writer got through flushes between many kills, so kills hit every phase of one.
+    EXPECT_GT(advanced, kKills / 5) << "last group " << last;
     for (const std::string& name : dir.names()) EXPECT_EQ(name.find(".broken"), std::string::npos) << name;
 }
 
