@@ -24,12 +24,17 @@ void sendToJava(const JavaCall& call) {
     constexpr size_t kMaxArgs = 5;
     jvalue values[kMaxArgs] = {};
     const size_t count = call.args.size() < kMaxArgs ? call.args.size() : kMaxArgs;
-    for (size_t i = 0; i < count; ++i) {
+    bool made = true;
+    for (size_t i = 0; i < count && made; ++i) {
         const char* text = call.args[i];
-        values[i].l = text ? eng::jni::newString(env, std::string_view(text, std::strlen(text))) : nullptr;
+        if (!text) continue;  // a null text goes over as a null string
+        values[i].l = eng::jni::newString(env, std::string_view(text, std::strlen(text)));
+        made = values[i].l != nullptr;
     }
-    env->CallStaticVoidMethodA(method.cls(), method.id(), values);
-    method.clearException();
+    if (made) {
+        env->CallStaticVoidMethodA(method.cls(), method.id(), values);
+        method.clearException();
+    }
     for (size_t i = 0; i < count; ++i)
         if (values[i].l) env->DeleteLocalRef(values[i].l);
 }

@@ -18,7 +18,7 @@ if(ASAN_RUNTIME)
 endif()
 
 execute_process(
-  COMMAND ${JAVA} -Xcheck:jni -Xshare:off -Djava.library.path=${LIBRARY_PATH} -Dmb.work=${WORK_DIR}
+  COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBRARY_PATH} -Dmb.work=${WORK_DIR}
           -cp ${CLASSPATH} ${MAIN}
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE rc

@@ -1,0 +1,138 @@
+// Test-only natives of co.qzt.tarnVale.test.common.Probe. Linked against the
+// game library, so it sees that library's engine state (one settings store,
+// one director), and calls the bridge functions by name.
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/bridge.h"
+#include "eng/jni_support.h"
+#include "eng/settings.h"
+
+#define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+
+using Texts = std::vector<const char*>;
+using BridgeFunction = std::function<void(const Texts&)>;
+
+const std::map<std::string, BridgeFunction>& bridgeFunctions() {
+    static const std::map<std::string, BridgeFunction> table = {
+        {"showAdsJNI", [](const Texts& t) { showAdsJNI(t[0]); }},
+        {"hideAdsJNI", [](const Texts& t) { hideAdsJNI(t[0]); }},
+        {"openExtURLJNI", [](const Texts& t) { openExtURLJNI(t[0]); }},
+        {"loadAdsAndScoreloopJNI", [](const Texts&) { loadAdsAndScoreloopJNI(); }},
+        {"showMessageBoxJNINew", [](const Texts& t) { showMessageBoxJNINew(t[0], t[1], t[2], t[3], t[4]); }},
+        {"openDashboardJNI", [](const Texts&) { openDashboardJNI(); }},
+        {"openFacebookJNI", [](const Texts&) { openFacebookJNI(); }},
+        {"postLeaderboardJNI", [](const Texts& t) { postLeaderboardJNI(t[0], t[1]); }},
+        {"postAchievementJNI", [](const Texts& t) { postAchievementJNI(t[0]); }},
+        {"loadInterstitial", [](const Texts&) { loadInterstitial(); }},
+        {"showInterstitial", [](const Texts&) { showInterstitial(); }},
+        {"sendLevelAnalytics", [](const Texts& t) { sendLevelAnalytics(t[0], t[1]); }},
+        {"sendLevelSuccessAnalytics", [](const Texts& t) { sendLevelSuccessAnalytics(t[0]); }},
+        {"setLanguageJNI", [](const Texts&) { setLanguageJNI(); }},
+    };
+    return table;
+}
+
+// The Java texts as UTF-8, null kept as null; padded to five so a function
+// given too few texts reads nulls.
+struct JavaTexts {
+    std::vector<std::string> storage;
+    Texts texts;
+    JavaTexts(JNIEnv* env, jobjectArray array) {
+        const jsize n = array ? env->GetArrayLength(array) : 0;
+        storage.resize(static_cast<size_t>(n));
+        std::vector<bool> isNull(static_cast<size_t>(n), true);
+        for (jsize i = 0; i < n; ++i) {
+            auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+            if (s) {
+                storage[static_cast<size_t>(i)] = eng::jni::toUtf8(env, s);
+                isNull[static_cast<size_t>(i)] = false;
+                env->DeleteLocalRef(s);
+            }
+        }
+        for (jsize i = 0; i < n; ++i)
+            texts.push_back(isNull[static_cast<size_t>(i)] ? nullptr : storage[static_cast<size_t>(i)].c_str());
+        while (texts.size() < 5) texts.push_back(nullptr);
+    }
+};
+
+bool callBridge(JNIEnv* env, jstring function, jobjectArray args, int times) {
+    const std::string name = eng::jni::toUtf8(env, function);
+    auto it = bridgeFunctions().find(name);
+    if (it == bridgeFunctions().end()) {
+        env->ThrowNew(env->FindClass("java/lang/IllegalArgumentException"), ("no bridge function " + name).c_str());
+        return false;
+    }
+    JavaTexts texts(env, args);
+    for (int i = 0; i < times; ++i) {
+        it->second(texts.texts);
+        if (env->ExceptionCheck()) return false;  // left pending: the test sees it thrown
+    }
+    return true;
+}
+
+std::string text(JNIEnv* env, jstring s) { return eng::jni::toUtf8(env, s); }
+
+// A second store on the shared store's file: what a new run would read.
+template <class F>
+auto readStored(F read) {
+    eng::Settings onDisk;
+    onDisk.open(eng::Settings::shared().path());
+    return read(onDisk);
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    g_vm = vm;
+    return JNI_VERSION_1_6;
+}
+
+PROBE(jint, loadVersion)(JNIEnv*, jclass) {
+    // The game library is already loaded; ask its load entry once more.
+    void* lib = dlopen("libmossburrow2.so", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) return -1;
+    auto onLoad = reinterpret_cast<jint (*)(JavaVM*, void*)>(dlsym(lib, "JNI_OnLoad"));
+    const jint version = onLoad ? onLoad(g_vm, nullptr) : -2;
+    dlclose(lib);
+    return version;
+}
+
+PROBE(jboolean, call)(JNIEnv* env, jclass, jstring function, jobjectArray args) {
+    return callBridge(env, function, args, 1) && !env->ExceptionCheck();
+}
+
+PROBE(jboolean, callMany)(JNIEnv* env, jclass, jstring function, jobjectArray args, jint times) {
+    return callBridge(env, function, args, times) && !env->ExceptionCheck();
+}
+
+PROBE(jint, getInt)(JNIEnv* env, jclass, jstring key, jint def) {
+    return eng::Settings::shared().getInt(text(env, key), def);
+}
+PROBE(jboolean, getBool)(JNIEnv* env, jclass, jstring key, jboolean def) {
+    return eng::Settings::shared().getBool(text(env, key), def);
+}
+PROBE(jstring, getString)(JNIEnv* env, jclass, jstring key, jstring def) {
+    return eng::jni::newString(env, eng::Settings::shared().getString(text(env, key), text(env, def)));
+}
+PROBE(void, flush)(JNIEnv*, jclass) { eng::Settings::shared().flush(); }
+
+PROBE(jint, storedInt)(JNIEnv* env, jclass, jstring key, jint def) {
+    return readStored([&](eng::Settings& s) { return s.getInt(text(env, key), def); });
+}
+PROBE(jboolean, storedBool)(JNIEnv* env, jclass, jstring key, jboolean def) {
+    return readStored([&](eng::Settings& s) { return s.getBool(text(env, key), def); });
+}
+PROBE(jstring, storedString)(JNIEnv* env, jclass, jstring key, jstring def) {
+    const std::string v = readStored([&](eng::Settings& s) { return s.getString(text(env, key), text(env, def)); });
+    return eng::jni::newString(env, v);
+}
