@@ -100,6 +100,8 @@ public:
 
     // ---- properties -----------------------------------------------------------
     int zOrder() const { return z_; }
+    // Changes the z; within a parent this is reorderChild.
+    void setZOrder(int z);
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -184,9 +186,13 @@ public:
     Action* actionByTag(int tag) const;
     int numberOfRunningActions() const;
 
-    // Pauses (resumes) this node's actions and timers.
+    // Pauses (resumes) this node's actions and timers. The pause is the
+    // node's own: leaving and entering the stage does not change it.
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
+    bool isPaused() const { return paused_; }
+    // Actions and timers advance only while this holds.
+    bool isActive() const { return running_ && !paused_; }
 
     // ---- scheduling ---------------------------------------------------------------
     // The per-frame update; the time given is the tick's, which the game ignores.
@@ -251,6 +257,11 @@ public:
     // Order of arrival among siblings (set when added or reordered).
     uint64_t orderOfArrival() const { return arrival_; }
 
+    // A horizontal squeeze about the anchor that only the drawing sees (not
+    // the transforms, hit tests or bounding box): the orbit-camera turn.
+    float orbitScaleX() const { return orbitScaleX_; }
+    void setOrbitScaleX(float f) { orbitScaleX_ = f; }
+
 protected:
     void sortChildrenIfNeeded() const;
 
@@ -273,6 +284,16 @@ private:
     bool running_ = false;
     uint8_t opacity_ = 255;
     Color3B color_;
+    bool paused_ = false;
+    float orbitScaleX_ = 1.f;
+
+    // Bookkeeping of the managers, so that queries and clean-up of nodes
+    // without actions or timers cost nothing.
+    friend class ActionManager;
+    friend class Scheduler;
+    int actionCount_ = 0;
+    int timerCount_ = 0;
+    bool updateScheduled_ = false;
 };
 
 }  // namespace eng
