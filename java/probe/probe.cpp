@@ -9,15 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "app/app_delegate.h"
 #include "app/bridge.h"
+#include "eng/audio_player.h"
+#include "eng/director.h"
+#include "eng/gl_view.h"
 #include "eng/jni_support.h"
+#include "eng/notification_center.h"
+#include "eng/scene.h"
 #include "eng/settings.h"
+#include "menu/menu_scene.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
 
 namespace {
 
 JavaVM* g_vm = nullptr;
+int g_foregroundNotices = 0;
+eng::RecordingAudioBackend* g_audio = nullptr;
 
 using Texts = std::vector<const char*>;
 using BridgeFunction = std::function<void(const Texts&)>;
@@ -94,6 +103,7 @@ auto readStored(F read) {
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
+    eng::NotificationCenter::shared().addObserver("event_come_to_foreground", [] { ++g_foregroundNotices; });
     return JNI_VERSION_1_6;
 }
 
@@ -135,4 +145,41 @@ PROBE(jboolean, storedBool)(JNIEnv* env, jclass, jstring key, jboolean def) {
 PROBE(jstring, storedString)(JNIEnv* env, jclass, jstring key, jstring def) {
     const std::string v = readStored([&](eng::Settings& s) { return s.getString(text(env, key), text(env, def)); });
     return eng::jni::newString(env, v);
+}
+
+PROBE(jdouble, animationInterval)(JNIEnv*, jclass) { return eng::Director::instance().animationInterval(); }
+PROBE(jfloat, contentScale)(JNIEnv*, jclass) { return eng::Director::instance().contentScaleFactor(); }
+PROBE(jboolean, displayStats)(JNIEnv*, jclass) { return eng::Director::instance().isDisplayStats(); }
+PROBE(jboolean, directorPaused)(JNIEnv*, jclass) { return eng::Director::instance().isPaused(); }
+PROBE(jfloat, frameWidth)(JNIEnv*, jclass) { return eng::GLView::shared()->frameSize().width; }
+PROBE(jfloat, frameHeight)(JNIEnv*, jclass) { return eng::GLView::shared()->frameSize().height; }
+PROBE(jlong, delegateId)(JNIEnv*, jclass) { return reinterpret_cast<jlong>(AppDelegate::sharedInstance()); }
+PROBE(jlong, runningSceneId)(JNIEnv*, jclass) {
+    return reinterpret_cast<jlong>(eng::Director::instance().runningScene());
+}
+PROBE(jboolean, titleLayerExists)(JNIEnv*, jclass) { return MenuScene::sharedInstance() != nullptr; }
+PROBE(jboolean, titleSceneRunning)(JNIEnv*, jclass) {
+    eng::Scene* running = eng::Director::instance().runningScene();
+    MenuScene* title = MenuScene::sharedInstance();
+    return running && title && title->parent() == running && title->isRunning();
+}
+PROBE(void, clearTitleLayer)(JNIEnv*, jclass) { MenuScene::setSharedInstanceNULL(); }
+PROBE(jint, foregroundNotices)(JNIEnv*, jclass) { return g_foregroundNotices; }
+
+PROBE(void, recordAudio)(JNIEnv*, jclass) { g_audio = &eng::AudioPlayer::shared().useRecordingBackend(); }
+PROBE(jobjectArray, musicCalls)(JNIEnv* env, jclass) {
+    std::vector<std::string> music;
+    if (g_audio) {
+        for (const eng::AudioEvent& e : g_audio->events()) {
+            if (e.kind == eng::AudioEvent::Kind::PauseMusic) music.push_back("pause");
+            if (e.kind == eng::AudioEvent::Kind::ResumeMusic) music.push_back("resume");
+        }
+    }
+    eng::jni::LocalRef<jclass> stringClass(env, env->FindClass("java/lang/String"));
+    jobjectArray out = env->NewObjectArray(static_cast<jsize>(music.size()), stringClass.get(), nullptr);
+    for (size_t i = 0; i < music.size(); ++i) {
+        eng::jni::LocalRef<jstring> s(env, eng::jni::newString(env, music[i]));
+        env->SetObjectArrayElement(out, static_cast<jsize>(i), s.get());
+    }
+    return out;
 }

@@ -9,10 +9,27 @@
 
 namespace {
 
+#define ENTRY(name, signature, function) \
+    { const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(&entries::function) }
+
 const JNINativeMethod kEngineActivityNatives[] = {
-    {const_cast<char*>("nativeSetWritablePath"), const_cast<char*>("(Ljava/lang/String;)V"),
-     reinterpret_cast<void*>(&entries::setWritablePath)},
+    ENTRY("nativeSetWritablePath", "(Ljava/lang/String;)V", setWritablePath),
+    ENTRY("nativeInit", "(II)V", rendererInit),
+    ENTRY("nativeRender", "()V", render),
+    ENTRY("nativeTouchesBegin", "(IFF)V", touchesBegin),
+    ENTRY("nativeTouchesEnd", "(IFF)V", touchesEnd),
+    ENTRY("nativeTouchesMove", "([I[F[F)V", touchesMove),
+    ENTRY("nativeTouchesCancel", "([I[F[F)V", touchesCancel),
+    ENTRY("nativeKeyDown", "(I)Z", keyDown),
+    ENTRY("nativeOnPause", "()V", onPause),
+    ENTRY("nativeOnResume", "()V", onResume),
+    ENTRY("nativeLowGraphics", "()V", lowGraphics),
+    ENTRY("nativeNormalGraphics", "()V", normalGraphics),
+    ENTRY("nativeHighGraphics", "()V", highGraphics),
+    ENTRY("nativeExtraHighGraphics", "()V", extraHighGraphics),
 };
+
+#undef ENTRY
 
 // A Java side without the class or one of the methods loses only those
 // entries; each is bound on its own so one missing method costs no other.

@@ -48,6 +48,8 @@ public final class Probe {
     public static native void clearTitleLayer();
     /** Times "event_come_to_foreground" was posted since the probe loaded. */
     public static native int foregroundNotices();
+    /** Puts a recording backend under the audio player. */
+    public static native void recordAudio();
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
 }

@@ -137,6 +137,7 @@ public final class StartTest {
         });
 
         Check.part("pause and resume outside a level pause and resume the music", () -> {
+            Probe.recordAudio();
             EngineActivity.nativeOnPause();
             Check.isTrue("director paused", Probe.directorPaused());
             EngineActivity.nativeOnResume();
