@@ -36,9 +36,10 @@ function(mb_library name)
   endif()
 endfunction()
 
-# mb_test(<name> SOURCES <files or globs>... LIBS <targets>... [LABELS ...])
+# mb_test(<name> SOURCES <files or globs>... LIBS <targets>... [LABELS ...]
+#         [ENVIRONMENT VAR=value...])
 function(mb_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_SOURCES})
   if(NOT sources)
     return()
@@ -50,4 +51,14 @@ function(mb_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  if(ARG_ENVIRONMENT)
+    # A list does not survive the discovery step's properties, so a second
+    # include file, read by ctest after the discovered tests, sets it.
+    set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${env_file}
+      "foreach(t IN LISTS ${name}_TESTS)\n"
+      "  set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"${ARG_ENVIRONMENT}\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  endif()
 endfunction()

@@ -16,17 +16,28 @@ float clampVolume(float v) {
 
 const char* kindName(AudioEvent::Kind kind) {
     switch (kind) {
-        case AudioEvent::Kind::PreloadEffect: return "preloadEffect";
-        case AudioEvent::Kind::UnloadEffect: return "unloadEffect";
-        case AudioEvent::Kind::PlayEffect: return "playEffect";
-        case AudioEvent::Kind::StopEffect: return "stopEffect";
-        case AudioEvent::Kind::StopAllEffects: return "stopAllEffects";
-        case AudioEvent::Kind::SetEffectsVolume: return "setEffectsVolume";
-        case AudioEvent::Kind::PlayMusic: return "playMusic";
-        case AudioEvent::Kind::StopMusic: return "stopMusic";
-        case AudioEvent::Kind::PauseMusic: return "pauseMusic";
-        case AudioEvent::Kind::ResumeMusic: return "resumeMusic";
-        case AudioEvent::Kind::SetMusicVolume: return "setMusicVolume";
+        case AudioEvent::Kind::PreloadEffect:
+            return "preloadEffect";
+        case AudioEvent::Kind::UnloadEffect:
+            return "unloadEffect";
+        case AudioEvent::Kind::PlayEffect:
+            return "playEffect";
+        case AudioEvent::Kind::StopEffect:
+            return "stopEffect";
+        case AudioEvent::Kind::StopAllEffects:
+            return "stopAllEffects";
+        case AudioEvent::Kind::SetEffectsVolume:
+            return "setEffectsVolume";
+        case AudioEvent::Kind::PlayMusic:
+            return "playMusic";
+        case AudioEvent::Kind::StopMusic:
+            return "stopMusic";
+        case AudioEvent::Kind::PauseMusic:
+            return "pauseMusic";
+        case AudioEvent::Kind::ResumeMusic:
+            return "resumeMusic";
+        case AudioEvent::Kind::SetMusicVolume:
+            return "setMusicVolume";
     }
     return "?";
 }
@@ -37,7 +48,9 @@ const char* kindName(AudioEvent::Kind kind) {
 
 void AudioBackend::attach(float, float) {}
 
-bool SilentAudioBackend::preloadEffect(const std::string&, const std::string&) { return true; }
+bool SilentAudioBackend::preloadEffect(const std::string&, const std::string&) {
+    return true;
+}
 void SilentAudioBackend::unloadEffect(const std::string&, const std::string&) {}
 bool SilentAudioBackend::playEffect(unsigned, const std::string&, const std::string&, bool, float) {
     return true;
@@ -61,9 +74,13 @@ void SilentAudioBackend::pauseMusic() {
     if (hasMusic_) musicPaused_ = true;
 }
 
-void SilentAudioBackend::resumeMusic() { musicPaused_ = false; }
+void SilentAudioBackend::resumeMusic() {
+    musicPaused_ = false;
+}
 void SilentAudioBackend::setMusicVolume(float) {}
-bool SilentAudioBackend::isMusicPlaying() const { return hasMusic_ && !musicPaused_; }
+bool SilentAudioBackend::isMusicPlaying() const {
+    return hasMusic_ && !musicPaused_;
+}
 
 std::string AudioEvent::describe() const {
     std::string out = kindName(kind);
@@ -119,8 +136,8 @@ void RecordingAudioBackend::unloadEffect(const std::string& name, const std::str
     e.path = path;
 }
 
-bool RecordingAudioBackend::playEffect(unsigned id, const std::string& name, const std::string& path, bool loop,
-                                       float volume) {
+bool RecordingAudioBackend::playEffect(unsigned id, const std::string& name, const std::string& path,
+                                       bool loop, float volume) {
     AudioEvent& e = add(AudioEvent::Kind::PlayEffect, volume);
     e.file = name;
     e.path = path;
@@ -130,9 +147,13 @@ bool RecordingAudioBackend::playEffect(unsigned id, const std::string& name, con
     return e.ok;
 }
 
-void RecordingAudioBackend::stopEffect(unsigned id) { add(AudioEvent::Kind::StopEffect, effectsVolume_).id = id; }
+void RecordingAudioBackend::stopEffect(unsigned id) {
+    add(AudioEvent::Kind::StopEffect, effectsVolume_).id = id;
+}
 
-void RecordingAudioBackend::stopAllEffects() { add(AudioEvent::Kind::StopAllEffects, effectsVolume_); }
+void RecordingAudioBackend::stopAllEffects() {
+    add(AudioEvent::Kind::StopAllEffects, effectsVolume_);
+}
 
 void RecordingAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
@@ -172,7 +193,9 @@ void RecordingAudioBackend::setMusicVolume(float volume) {
     add(AudioEvent::Kind::SetMusicVolume, volume);
 }
 
-std::string RecordingAudioBackend::lastError() const { return "no such file (recording backend)"; }
+std::string RecordingAudioBackend::lastError() const {
+    return "no such file (recording backend)";
+}
 
 std::vector<AudioEvent> RecordingAudioBackend::events(AudioEvent::Kind kind) const {
     std::vector<AudioEvent> out;
@@ -199,7 +222,8 @@ AudioPlayer& AudioPlayer::shared() {
 AudioPlayer::AudioPlayer() : backend_(std::make_unique<SilentAudioBackend>()) {
     // The Java side is asked for the device model, but no device needs its own handling:
     // the answer goes unused and "isGalaxyS2" stays false.
-    if (jni::javaVM()) jni::callStaticString(jni::kEngineActivityClass, "getDeviceModel", "()Ljava/lang/String;");
+    if (jni::javaVM())
+        jni::callStaticString(jni::kEngineActivityClass, "getDeviceModel", "()Ljava/lang/String;");
     Settings::shared().setBool("isGalaxyS2", false);
 }
 
@@ -217,9 +241,13 @@ RecordingAudioBackend& AudioPlayer::useRecordingBackend() {
     return ref;
 }
 
-void AudioPlayer::setPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
+void AudioPlayer::setPathResolver(PathResolver resolver) {
+    resolver_ = std::move(resolver);
+}
 
-std::string AudioPlayer::resolve(const std::string& file) const { return resolver_ ? resolver_(file) : file; }
+std::string AudioPlayer::resolve(const std::string& file) const {
+    return resolver_ ? resolver_(file) : file;
+}
 
 void AudioPlayer::reportUnplayable(const std::string& file, const std::string& path) {
     const std::string why = backend_->lastError();
@@ -233,7 +261,9 @@ void AudioPlayer::preloadEffect(const std::string& file) {
     if (!backend_->preloadEffect(file, path)) reportUnplayable(file, path);
 }
 
-void AudioPlayer::unloadEffect(const std::string& file) { backend_->unloadEffect(file, resolve(file)); }
+void AudioPlayer::unloadEffect(const std::string& file) {
+    backend_->unloadEffect(file, resolve(file));
+}
 
 unsigned AudioPlayer::playEffect(const std::string& file, bool loop) {
     const unsigned id = nextId_++;
@@ -250,7 +280,9 @@ void AudioPlayer::stopEffect(unsigned id) {
     if (id != 0) backend_->stopEffect(id);
 }
 
-void AudioPlayer::stopAllEffects() { backend_->stopAllEffects(); }
+void AudioPlayer::stopAllEffects() {
+    backend_->stopAllEffects();
+}
 
 void AudioPlayer::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
@@ -262,15 +294,23 @@ void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) {
     if (!backend_->playMusic(file, path, loop, musicVolume_)) reportUnplayable(file, path);
 }
 
-void AudioPlayer::stopBackgroundMusic() { backend_->stopMusic(); }
-void AudioPlayer::pauseBackgroundMusic() { backend_->pauseMusic(); }
-void AudioPlayer::resumeBackgroundMusic() { backend_->resumeMusic(); }
+void AudioPlayer::stopBackgroundMusic() {
+    backend_->stopMusic();
+}
+void AudioPlayer::pauseBackgroundMusic() {
+    backend_->pauseMusic();
+}
+void AudioPlayer::resumeBackgroundMusic() {
+    backend_->resumeMusic();
+}
 
 void AudioPlayer::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
     backend_->setMusicVolume(musicVolume_);
 }
 
-bool AudioPlayer::isBackgroundMusicPlaying() const { return backend_->isMusicPlaying(); }
+bool AudioPlayer::isBackgroundMusicPlaying() const {
+    return backend_->isMusicPlaying();
+}
 
 }  // namespace eng

@@ -71,20 +71,27 @@ bool checkSignature(const char* cls, const char* method, const char* signature, 
                     std::string_view wantReturn) {
     size_t count = 0;
     std::string_view returns;
-    if (signature && stringParameters(signature, count, returns) && count == argCount && returns == wantReturn) {
+    if (signature && stringParameters(signature, count, returns) && count == argCount &&
+        returns == wantReturn) {
         return true;
     }
-    const std::string name = std::string(cls ? cls : "?") + "." + (method ? method : "?") + (signature ? signature : "");
-    logOnce("jni signature " + name + " " + std::to_string(argCount), "jni: %s does not take %zu strings and return %.*s; not called",
-            name.c_str(), argCount, static_cast<int>(wantReturn.size()), wantReturn.data());
+    const std::string name =
+        std::string(cls ? cls : "?") + "." + (method ? method : "?") + (signature ? signature : "");
+    logOnce("jni signature " + name + " " + std::to_string(argCount),
+            "jni: %s does not take %zu strings and return %.*s; not called", name.c_str(), argCount,
+            static_cast<int>(wantReturn.size()), wantReturn.data());
     return false;
 }
 
 }  // namespace
 
-void setJavaVM(JavaVM* vm) { g_vm.store(vm); }
+void setJavaVM(JavaVM* vm) {
+    g_vm.store(vm);
+}
 
-JavaVM* javaVM() { return g_vm.load(); }
+JavaVM* javaVM() {
+    return g_vm.load();
+}
 
 JNIEnv* env() {
     JavaVM* vm = g_vm.load();
@@ -140,13 +147,16 @@ StaticMethod::~StaticMethod() {
     if (env_ && cls_) env_->DeleteLocalRef(cls_);
 }
 
-bool StaticMethod::clearException() const { return jni::clearException(env_, name_.c_str()); }
+bool StaticMethod::clearException() const {
+    return jni::clearException(env_, name_.c_str());
+}
 
 jstring newString(JNIEnv* env, std::string_view utf8) {
     if (!env) return nullptr;
     const std::u16string units = utf8ToUtf16(utf8);
     static_assert(sizeof(jchar) == sizeof(char16_t), "jchar is a UTF-16 unit");
-    jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+    jstring s =
+        env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (!s) clearException(env, "NewString");
     return s;
 }

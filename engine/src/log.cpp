@@ -72,4 +72,26 @@ void logOnce(const std::string& key, const char* fmt, ...) {
 
 void resetLogOnce() { seenKeys().clear(); }
 
+LogCapture::LogCapture() {
+    previous_ = setLogSink([this](const std::string& line) { lines_.push_back(line); });
+}
+
+LogCapture::~LogCapture() {
+    setLogSink(std::move(previous_));
+}
+
+size_t LogCapture::count(const std::string& text) const {
+    size_t n = 0;
+    for (const std::string& line : lines_) {
+        if (line.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+std::string LogCapture::joined() const {
+    std::string out;
+    for (const std::string& line : lines_) out += line + "\n";
+    return out;
+}
+
 }  // namespace eng

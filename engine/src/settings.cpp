@@ -38,7 +38,9 @@ std::string errorText(sqlite3* db, int rc) {
 }
 
 // Runs statements that return nothing (or rows nobody needs).
-int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // Runs a one-row query; the first column is handed to take.
 template <class F>
@@ -102,7 +104,9 @@ Settings& Settings::shared() {
     return store;
 }
 
-Settings::~Settings() { closeFile(); }
+Settings::~Settings() {
+    closeFile();
+}
 
 bool Settings::open(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -172,12 +176,17 @@ Settings::OpenResult Settings::openFile(const std::string& path, std::string& wh
 
     if (fresh) {
         // One transaction, so a kill during creation leaves a file that still reads as fresh.
-        const std::string create = "BEGIN IMMEDIATE;"
-                                   "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-                                   "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-                                   "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL,"
-                                   " type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                                   "COMMIT;";
+        const std::string create =
+            "BEGIN IMMEDIATE;"
+            "PRAGMA application_id=" +
+            std::to_string(kApplicationId) +
+            ";"
+            "PRAGMA user_version=" +
+            std::to_string(kSchemaVersion) +
+            ";"
+            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL,"
+            " type INTEGER NOT NULL, value) WITHOUT ROWID;"
+            "COMMIT;";
         rc = exec(db_, create.c_str());
         if (rc != SQLITE_OK) {
             exec(db_, "ROLLBACK");
@@ -312,9 +321,13 @@ void Settings::set(const std::string& key, Type type, int64_t number, const std:
     }
 }
 
-void Settings::setInt(const std::string& key, int value) { set(key, Type::Int, value, nullptr); }
+void Settings::setInt(const std::string& key, int value) {
+    set(key, Type::Int, value, nullptr);
+}
 
-void Settings::setBool(const std::string& key, bool value) { set(key, Type::Bool, value ? 1 : 0, nullptr); }
+void Settings::setBool(const std::string& key, bool value) {
+    set(key, Type::Bool, value ? 1 : 0, nullptr);
+}
 
 void Settings::setString(const std::string& key, const std::string& value) {
     set(key, Type::String, 0, &value);

@@ -5,6 +5,7 @@
 namespace eng {
 
 void (*Texture::glNameReleaser)(uint32_t name) = nullptr;
+uint32_t Texture::glLiveGeneration = 0;
 
 Ptr<Texture> Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string source) {
     Ptr<Texture> t(new Texture);
@@ -14,7 +15,7 @@ Ptr<Texture> Texture::createWithPixels(int width, int height, std::vector<uint8_
 }
 
 Texture::~Texture() {
-    if (glName != 0 && glNameReleaser) glNameReleaser(glName);
+    if (glName != 0 && glNameReleaser && glGeneration == glLiveGeneration) glNameReleaser(glName);
 }
 
 void Texture::setAliasTexParameters() {

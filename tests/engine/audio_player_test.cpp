@@ -1,9 +1,10 @@
+#include "eng/audio_player.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "eng/audio_player.h"
 #include "eng/jni_support.h"
 #include "eng/log.h"
 #include "eng/settings.h"
@@ -12,15 +13,6 @@
 using namespace eng;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        resetLogOnce();
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { setLogSink({}); }
-};
 
 using Lines = std::vector<std::string>;
 
@@ -39,7 +31,8 @@ TEST(AudioPlayer, ConstructionAsksForTheDeviceModelAndWritesIsGalaxyS2False) {
     Settings::shared().setBool("isGalaxyS2", true);
     AudioPlayer player;
     ASSERT_EQ(fake.calls.size(), 1u);
-    EXPECT_EQ(fake.calls[0].method, std::string(jni::kEngineActivityClass) + " getDeviceModel()Ljava/lang/String;");
+    EXPECT_EQ(fake.calls[0].method,
+              std::string(jni::kEngineActivityClass) + " getDeviceModel()Ljava/lang/String;");
     EXPECT_EQ(fake.live(), 0u);
     EXPECT_FALSE(Settings::shared().getBool("isGalaxyS2", true));  // even on that very model
     Settings::shared().close();
@@ -108,6 +101,7 @@ TEST(AudioPlayer, RecordsEveryCallInOrderWithTheVolumeInForce) {
 }
 
 TEST(AudioPlayer, AMissingFileIsLoggedOncePerNameAndPlaysNothing) {
+    resetLogOnce();
     LogCapture logs;
     AudioPlayer player;
     RecordingAudioBackend& rec = player.useRecordingBackend();
@@ -123,9 +117,9 @@ TEST(AudioPlayer, AMissingFileIsLoggedOncePerNameAndPlaysNothing) {
     EXPECT_FALSE(player.isBackgroundMusicPlaying());
     player.playBackgroundMusic("Gone.mp3");
 
-    ASSERT_EQ(logs.lines.size(), 2u);
-    EXPECT_NE(logs.lines[0].find("Gone.ogg"), std::string::npos) << logs.lines[0];
-    EXPECT_NE(logs.lines[1].find("Gone.mp3"), std::string::npos) << logs.lines[1];
+    ASSERT_EQ(logs.lines().size(), 2u);
+    EXPECT_NE(logs.lines()[0].find("Gone.ogg"), std::string::npos) << logs.lines()[0];
+    EXPECT_NE(logs.lines()[1].find("Gone.mp3"), std::string::npos) << logs.lines()[1];
     EXPECT_EQ(rec.lines()[1], "playEffect Gone.ogg volume=1 missing");
 }
 

@@ -1,10 +1,11 @@
+#include "eng/jni_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "eng/jni_support.h"
 #include "eng/log.h"
 #include "fake_vm.h"
 
@@ -12,21 +13,13 @@ using namespace eng;
 
 namespace {
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        resetLogOnce();
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { setLogSink({}); }
-};
-
 constexpr const char* kApp = "co/qzt/tarnVale/Mossburrow2";
 constexpr const char* kTwo = "(Ljava/lang/String;Ljava/lang/String;)V";
 
 }  // namespace
 
 TEST(Jni, WithoutAVmEveryCallFailsSilently) {
+    resetLogOnce();
     LogCapture logs;
     ASSERT_EQ(jni::javaVM(), nullptr);
     EXPECT_EQ(jni::env(), nullptr);
@@ -34,15 +27,19 @@ TEST(Jni, WithoutAVmEveryCallFailsSilently) {
     EXPECT_FALSE(jni::callStaticVoid(kApp, "loadInterstitial", "()V"));
     EXPECT_FALSE(jni::callStaticString(jni::kEngineActivityClass, "getDeviceModel", "()Ljava/lang/String;"));
     EXPECT_FALSE(jni::StaticMethod(kApp, "openDashboard", "()V"));
-    EXPECT_TRUE(logs.lines.empty());
+    EXPECT_TRUE(logs.lines().empty());
 }
 
 TEST(Jni, StringArgumentsArriveAsUtf16InOrderAndEveryReferenceIsDeleted) {
     FakeVm fake;
     fake.classes[kApp] = {std::string("postLeaderboard") + kTwo, "loadInterstitial()V"};
+    resetLogOnce();
     LogCapture logs;
 
-    const std::string german = "Gl\xC3\xBC" "ckwunsch! Sch\xC3\xB6n gr\xC3\xBC\xC3\x9F" "en";
+    const std::string german =
+        "Gl\xC3\xBC"
+        "ckwunsch! Sch\xC3\xB6n gr\xC3\xBC\xC3\x9F"
+        "en";
     EXPECT_TRUE(jni::callStaticVoid(kApp, "postLeaderboard", kTwo, {"Leaderboard1", german}));
     EXPECT_TRUE(jni::callStaticVoid(kApp, "loadInterstitial", "()V"));
     ASSERT_EQ(fake.calls.size(), 2u);
@@ -58,7 +55,7 @@ TEST(Jni, StringArgumentsArriveAsUtf16InOrderAndEveryReferenceIsDeleted) {
     EXPECT_LE(fake.peakLive, 3u);  // the class and the two strings of one call
     EXPECT_EQ(fake.badDeletes, 0);
     EXPECT_FALSE(fake.calledWithPending);
-    EXPECT_TRUE(logs.lines.empty());
+    EXPECT_TRUE(logs.lines().empty());
 }
 
 TEST(Jni, AMissingClassOrMethodClearsTheExceptionAndIsLoggedOnce) {
@@ -75,6 +72,7 @@ TEST(Jni, AMissingClassOrMethodClearsTheExceptionAndIsLoggedOnce) {
         SCOPED_TRACE(c.cls);
         FakeVm fake;
         fake.classes[kApp] = {"hideAds(Ljava/lang/String;)V"};
+        resetLogOnce();
         LogCapture logs;
         for (int i = 0; i < 3; ++i) {
             EXPECT_FALSE(jni::callStaticVoid(c.cls, c.method, "(Ljava/lang/String;)V", {"1"}));
@@ -82,8 +80,8 @@ TEST(Jni, AMissingClassOrMethodClearsTheExceptionAndIsLoggedOnce) {
         EXPECT_FALSE(fake.pending);
         EXPECT_FALSE(fake.calledWithPending);
         EXPECT_EQ(fake.live(), 0u);
-        ASSERT_EQ(logs.lines.size(), 1u);
-        EXPECT_NE(logs.lines[0].find(c.logged), std::string::npos) << logs.lines[0];
+        ASSERT_EQ(logs.lines().size(), 1u);
+        EXPECT_NE(logs.lines()[0].find(c.logged), std::string::npos) << logs.lines()[0];
         // The VM is left usable: the next call goes through.
         EXPECT_TRUE(jni::callStaticVoid(kApp, "hideAds", "(Ljava/lang/String;)V", {"Haha"}));
         EXPECT_EQ(fake.calls.size(), 1u);
@@ -95,26 +93,28 @@ TEST(Jni, AJavaExceptionIsLoggedAndClearedAfterTheCall) {
     fake.classes[kApp] = {"openURL(Ljava/lang/String;)V"};
     fake.classes[jni::kEngineActivityClass] = {"getDeviceModel()Ljava/lang/String;"};
     fake.throwingMethod = "openURL";
+    resetLogOnce();
     LogCapture logs;
     EXPECT_FALSE(jni::callStaticVoid(kApp, "openURL", "(Ljava/lang/String;)V", {"http://example.org"}));
     EXPECT_FALSE(fake.pending);
     EXPECT_EQ(fake.live(), 0u);
-    ASSERT_EQ(logs.lines.size(), 1u);
-    EXPECT_NE(logs.lines[0].find("openURL"), std::string::npos) << logs.lines[0];
+    ASSERT_EQ(logs.lines().size(), 1u);
+    EXPECT_NE(logs.lines()[0].find("openURL"), std::string::npos) << logs.lines()[0];
 
     fake.throwingMethod = "getDeviceModel";
     EXPECT_FALSE(jni::callStaticString(jni::kEngineActivityClass, "getDeviceModel", "()Ljava/lang/String;"));
     EXPECT_FALSE(fake.pending);
     EXPECT_FALSE(fake.calledWithPending);
     EXPECT_EQ(fake.live(), 0u);
-    EXPECT_EQ(logs.lines.size(), 2u);
+    EXPECT_EQ(logs.lines().size(), 2u);
 }
 
 TEST(Jni, AStringResultComesBackAsUtf8) {
     FakeVm fake;
     fake.classes[jni::kEngineActivityClass] = {"getDeviceModel()Ljava/lang/String;"};
     fake.stringResult = u"GT-I9100 \u00E9\U0001F600";
-    const auto model = jni::callStaticString(jni::kEngineActivityClass, "getDeviceModel", "()Ljava/lang/String;");
+    const auto model =
+        jni::callStaticString(jni::kEngineActivityClass, "getDeviceModel", "()Ljava/lang/String;");
     ASSERT_TRUE(model);
     EXPECT_EQ(*model, "GT-I9100 \xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(fake.live(), 0u);
@@ -122,7 +122,9 @@ TEST(Jni, AStringResultComesBackAsUtf8) {
 
 TEST(Jni, ASignatureThatDoesNotTakeTheGivenStringsMakesNoCall) {
     FakeVm fake;
-    fake.classes[kApp] = {"postAchievement(Ljava/lang/String;)V", "postScore(I)V", "name()Ljava/lang/String;"};
+    fake.classes[kApp] = {"postAchievement(Ljava/lang/String;)V", "postScore(I)V",
+                          "name()Ljava/lang/String;"};
+    resetLogOnce();
     LogCapture logs;
     struct Case {
         const char* method;
@@ -144,7 +146,7 @@ TEST(Jni, ASignatureThatDoesNotTakeTheGivenStringsMakesNoCall) {
         EXPECT_FALSE(ok);
     }
     EXPECT_TRUE(fake.calls.empty());
-    EXPECT_EQ(logs.lines.size(), std::size(cases));
+    EXPECT_EQ(logs.lines().size(), std::size(cases));
     EXPECT_EQ(fake.live(), 0u);
 }
 
@@ -172,15 +174,27 @@ TEST(Jni, Utf8BecomesUtf16WithReplacementForIllFormedBytes) {
     };
     const Case cases[] = {
         {"ascii", "Level 8", u"Level 8"},
-        {"german", "F\xC3\xBC\xC3\x9F" "e \xC3\x84rger", u"F\u00FC\u00DFe \u00C4rger"},
-        {"french", "\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl, \xC3\xA7" "a", u"\u00E9t\u00E9 \u00E0 No\u00EBl, \u00E7a"},
+        {"german",
+         "F\xC3\xBC\xC3\x9F"
+         "e \xC3\x84rger",
+         u"F\u00FC\u00DFe \u00C4rger"},
+        {"french",
+         "\xC3\xA9t\xC3\xA9 \xC3\xA0 No\xC3\xABl, \xC3\xA7"
+         "a",
+         u"\u00E9t\u00E9 \u00E0 No\u00EBl, \u00E7a"},
         {"three bytes", "\xE2\x82\xAC", u"\u20AC"},
         {"four bytes", "\xF0\x9F\x98\x80", u"\U0001F600"},
         {"largest", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
         {"nul kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
-        {"stray continuation", "a\x80" "b", u"a\uFFFDb"},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"cut off at end", "a\xC3", u"a\uFFFD"},
-        {"cut off before ascii", "\xE2\x82" "A", u"\uFFFDA"},
+        {"cut off before ascii",
+         "\xE2\x82"
+         "A",
+         u"\uFFFDA"},
         {"overlong two", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"overlong three", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
         {"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},

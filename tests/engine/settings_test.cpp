@@ -1,5 +1,8 @@
+#include "eng/settings.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,13 +14,11 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <sqlite3.h>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "eng/log.h"
-#include "eng/settings.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -39,19 +40,6 @@ struct TempDir {
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
-        return out;
-    }
-};
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { setLogSink({}); }
-    std::string all() const {
-        std::string out;
-        for (const auto& l : lines) out += l + "\n";
         return out;
     }
 };
@@ -115,7 +103,9 @@ TEST(Settings, FlushedValuesSurviveReopenAndUnflushedOnesDoNot) {
     TempDir dir;
     const std::string path = dir.file("settings.db");
     const std::string quoteKey = "x'); DROP TABLE settings; --";
-    const std::string accented = "Gr\xC3\xBC\xC3\x9F" "e \xC3\xA0 bient\xC3\xB4t";
+    const std::string accented =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e \xC3\xA0 bient\xC3\xB4t";
     const std::string withNul("a\0b", 3);
     {
         Settings s;
@@ -131,7 +121,7 @@ TEST(Settings, FlushedValuesSurviveReopenAndUnflushedOnesDoNot) {
         EXPECT_EQ(s.pendingCount(), 8u);
         ASSERT_TRUE(s.flush());
         EXPECT_EQ(s.pendingCount(), 0u);
-        s.setInt("changed", 2);       // rewritten, then flushed again
+        s.setInt("changed", 2);  // rewritten, then flushed again
         ASSERT_TRUE(s.flush());
         s.setString("Language", "ENG");  // never flushed
         s.setInt("changed", 3);
@@ -157,7 +147,7 @@ TEST(Settings, OpenReplacesMemoryAndAMissingFolderKeepsTheStoreInMemory) {
     Settings s;
     s.setInt("before", 1);
     EXPECT_FALSE(s.open(dir.file("no/such/folder/settings.db")));
-    EXPECT_NE(logs.all().find("memory only"), std::string::npos) << logs.all();
+    EXPECT_NE(logs.joined().find("memory only"), std::string::npos) << logs.joined();
     EXPECT_FALSE(s.isOpen());
     EXPECT_EQ(s.getInt("before"), 0);
     s.setInt("after", 2);
@@ -213,7 +203,7 @@ TEST(Settings, KilledWriterLeavesExactlyTheLastCompleteFlush) {
         LogCapture logs;
         Settings s;
         ASSERT_TRUE(s.open(path)) << "after kill " << kill;
-        ASSERT_TRUE(logs.lines.empty()) << "after kill " << kill << ": " << logs.all();
+        ASSERT_TRUE(logs.lines().empty()) << "after kill " << kill << ": " << logs.joined();
         const int group = s.getInt("group", -1);
         if (group == -1) {
             ASSERT_EQ(last, 0) << "the store lost its groups after kill " << kill;
@@ -262,7 +252,8 @@ TEST(Settings, AFileThatIsNotAUsableStoreIsMovedAsideAndTheStoreStartsEmpty) {
     };
     const Case cases[] = {
         {"text file", [](const std::string& p) { writeBytes(p, "Language=GER\nSound=1\n"); }},
-        {"truncated header", [](const std::string& p) { writeBytes(p, std::string("SQLite format 3\0", 16)); }},
+        {"truncated header",
+         [](const std::string& p) { writeBytes(p, std::string("SQLite format 3\0", 16)); }},
         {"other database", foreignDatabase},
         {"damaged pages", damagedStore},
     };
@@ -277,15 +268,16 @@ TEST(Settings, AFileThatIsNotAUsableStoreIsMovedAsideAndTheStoreStartsEmpty) {
         Settings s;
         ASSERT_TRUE(s.open(path));
         EXPECT_EQ(s.getString("key0", "none"), "none");
-        ASSERT_EQ(logs.lines.size(), 1u) << logs.all();
-        EXPECT_NE(logs.lines[0].find("moved aside"), std::string::npos) << logs.lines[0];
+        ASSERT_EQ(logs.lines().size(), 1u) << logs.joined();
+        EXPECT_NE(logs.lines()[0].find("moved aside"), std::string::npos) << logs.lines()[0];
 
         std::string moved;
         for (const std::string& name : dir.names()) {
-            if (name.rfind("settings.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos) moved = name;
+            if (name.rfind("settings.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos)
+                moved = name;
         }
         ASSERT_FALSE(moved.empty());
-        EXPECT_NE(logs.lines[0].find(moved), std::string::npos);
+        EXPECT_NE(logs.lines()[0].find(moved), std::string::npos);
         EXPECT_EQ(readBytes(dir.file(moved)), original);  // set aside as it was
 
         // The new store works and keeps its values.
@@ -294,7 +286,7 @@ TEST(Settings, AFileThatIsNotAUsableStoreIsMovedAsideAndTheStoreStartsEmpty) {
         s.close();
         ASSERT_TRUE(s.open(path));
         EXPECT_EQ(s.getInt("VersionA"), 1);
-        EXPECT_EQ(logs.lines.size(), 1u) << logs.all();
+        EXPECT_EQ(logs.lines().size(), 1u) << logs.joined();
     }
 }
 

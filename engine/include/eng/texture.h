@@ -51,6 +51,9 @@ public:
 
     // Called with the GL name of a texture that is destroyed (set by the renderer).
     static void (*glNameReleaser)(uint32_t name);
+    // The upload generation of the live GL context. A name from an older
+    // generation belongs to a context that is gone and is never released.
+    static uint32_t glLiveGeneration;
 
 private:
     Texture() = default;

@@ -1,0 +1,53 @@
+// Textures loaded from picture files, shared by file. The cache holds one
+// reference to each; a texture nobody else holds is "unused".
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "eng/file_utils.h"
+#include "eng/load_result.h"
+#include "eng/texture.h"
+
+namespace eng {
+
+class TextureCache {
+public:
+    static TextureCache& shared();
+
+    // The texture of a picture file (a game name found through FileUtils),
+    // loaded on first use. Null when the file is missing or bad; the error
+    // is logged.
+    Texture* addImage(const std::string& name);
+    // The same, with the error message for the caller.
+    LoadResult<Ptr<Texture>> load(const std::string& name);
+
+    // The cached texture of a game name, or null; loads nothing.
+    Texture* textureForName(const std::string& name) const;
+    bool contains(const Texture* texture) const;
+    size_t count() const { return textures_.size(); }
+
+    void removeTexture(const Texture* texture);
+    void removeTextureForName(const std::string& name);
+    // Drops every texture that only the cache still holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    // After a lost GL context: reads every texture's pixels again from its
+    // file (the renderer uploads them anew). A texture whose file fails keeps
+    // its pixels; the failure is logged. Returns the number reloaded.
+    int reloadAllTextures();
+
+    // Pixel format given to textures loaded from now on.
+    void setDefaultPixelFormat(PixelFormat format) { defaultFormat_ = format; }
+    PixelFormat defaultPixelFormat() const { return defaultFormat_; }
+
+private:
+    TextureCache() = default;
+    // Keyed by the file's full path, so one file is one texture.
+    std::map<std::string, Ptr<Texture>> textures_;
+    PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
+};
+
+}  // namespace eng

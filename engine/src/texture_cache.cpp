@@ -1,0 +1,101 @@
+#include "eng/texture_cache.h"
+
+#include "eng/log.h"
+#include "eng/png.h"
+
+namespace eng {
+
+TextureCache& TextureCache::shared() {
+    static TextureCache instance;
+    return instance;
+}
+
+LoadResult<Ptr<Texture>> TextureCache::load(const std::string& name) {
+    using R = LoadResult<Ptr<Texture>>;
+    if (!FileUtils::isSafeName(name)) return R::failure(name + ": not a safe file name");
+    const std::string path = FileUtils::shared().fullPathForName(name);
+    if (path.empty()) return R::failure(name + ": file not found");
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return R::success(it->second);
+
+    LoadResult<Bytes> bytes = FileUtils::readPath(path);
+    if (!bytes) return R::failure(name + ": " + bytes.error());
+    LoadResult<Image> image = decodePng(bytes.value().data(), bytes.value().size(), name);
+    if (!image) return R::failure(image.error());
+    Image& img = image.value();
+    Ptr<Texture> texture = Texture::createWithPixels(img.width, img.height, std::move(img.rgba), path);
+    texture->setPixelFormat(defaultFormat_);
+    textures_[path] = texture;
+    return R::success(texture);
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    LoadResult<Ptr<Texture>> r = load(name);
+    if (!r) {
+        log("%s", r.error().c_str());
+        return nullptr;
+    }
+    return r.value().get();
+}
+
+Texture* TextureCache::textureForName(const std::string& name) const {
+    const std::string path = FileUtils::shared().fullPathForName(name);
+    auto it = textures_.find(path.empty() ? name : path);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+bool TextureCache::contains(const Texture* texture) const {
+    for (const auto& [key, t] : textures_) {
+        if (t.get() == texture) return true;
+    }
+    return false;
+}
+
+void TextureCache::removeTexture(const Texture* texture) {
+    if (!texture) return;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second.get() == texture) {
+            textures_.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForName(const std::string& name) {
+    const std::string path = FileUtils::shared().fullPathForName(name);
+    textures_.erase(path.empty() ? name : path);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+int TextureCache::reloadAllTextures() {
+    int reloaded = 0;
+    for (auto& [path, texture] : textures_) {
+        LoadResult<Bytes> bytes = FileUtils::readPath(path);
+        if (!bytes) {
+            log("texture reload failed: %s", bytes.error().c_str());
+            continue;
+        }
+        LoadResult<Image> image = decodePng(bytes.value().data(), bytes.value().size(), path);
+        if (!image) {
+            log("texture reload failed: %s", image.error().c_str());
+            continue;
+        }
+        Image& img = image.value();
+        texture->setPixels(img.width, img.height, std::move(img.rgba));
+        ++reloaded;
+    }
+    return reloaded;
+}
+
+}  // namespace eng
