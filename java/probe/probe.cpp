@@ -15,6 +15,8 @@
 #include "eng/director.h"
 #include "eng/gl_view.h"
 #include "eng/jni_support.h"
+#include "eng/layer.h"
+#include "eng/log.h"
 #include "eng/notification_center.h"
 #include "eng/scene.h"
 #include "eng/settings.h"
@@ -27,6 +29,37 @@ namespace {
 JavaVM* g_vm = nullptr;
 int g_foregroundNotices = 0;
 eng::RecordingAudioBackend* g_audio = nullptr;
+std::vector<std::string> g_input;
+
+// Writes down every touch and back key that reaches the running scene.
+class InputRecorder : public eng::Layer {
+public:
+    static eng::Ptr<InputRecorder> create() {
+        eng::Ptr<InputRecorder> l(new InputRecorder);
+        return l->init() ? l : nullptr;
+    }
+    void touchesBegan(const eng::TouchSet& t) override { note("began", t); }
+    void touchesMoved(const eng::TouchSet& t) override { note("moved", t); }
+    void touchesEnded(const eng::TouchSet& t) override { note("ended", t); }
+    void touchesCancelled(const eng::TouchSet& t) override { note("cancelled", t); }
+    void keyBackClicked() override { g_input.push_back("back"); }
+
+private:
+    void note(const char* phase, const eng::TouchSet& touches) {
+        for (const eng::Touch* t : touches)
+            g_input.push_back(eng::format("%s %d %g,%g", phase, t->id, t->location.x, t->location.y));
+    }
+};
+
+jobjectArray toJava(JNIEnv* env, const std::vector<std::string>& lines) {
+    eng::jni::LocalRef<jclass> stringClass(env, env->FindClass("java/lang/String"));
+    jobjectArray out = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass.get(), nullptr);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        eng::jni::LocalRef<jstring> s(env, eng::jni::newString(env, lines[i]));
+        env->SetObjectArrayElement(out, static_cast<jsize>(i), s.get());
+    }
+    return out;
+}
 
 using Texts = std::vector<const char*>;
 using BridgeFunction = std::function<void(const Texts&)>;
@@ -175,11 +208,15 @@ PROBE(jobjectArray, musicCalls)(JNIEnv* env, jclass) {
             if (e.kind == eng::AudioEvent::Kind::ResumeMusic) music.push_back("resume");
         }
     }
-    eng::jni::LocalRef<jclass> stringClass(env, env->FindClass("java/lang/String"));
-    jobjectArray out = env->NewObjectArray(static_cast<jsize>(music.size()), stringClass.get(), nullptr);
-    for (size_t i = 0; i < music.size(); ++i) {
-        eng::jni::LocalRef<jstring> s(env, eng::jni::newString(env, music[i]));
-        env->SetObjectArrayElement(out, static_cast<jsize>(i), s.get());
-    }
-    return out;
+    return toJava(env, music);
 }
+
+PROBE(void, recordInput)(JNIEnv*, jclass) {
+    eng::Scene* running = eng::Director::instance().runningScene();
+    if (!running) return;
+    eng::Ptr<InputRecorder> recorder = InputRecorder::create();
+    recorder->setTouchEnabled(true);
+    recorder->setKeypadEnabled(true);
+    running->addChild(recorder);
+}
+PROBE(jobjectArray, inputCalls)(JNIEnv* env, jclass) { return toJava(env, g_input); }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/achievements.h"
+#include "app/app_delegate.h"
 #include "app_fixture.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(AppTest, AchievementPostsFollowTheCountersInTableOrder) {
         eng::Settings::shared().close();  // empty store
         for (const auto& [key, value] : c.counters) eng::Settings::shared().setInt(key, value);
         calls.clear();
-        postScoresAndAchievements();
+        AppDelegate().calculateAchievements();
         EXPECT_EQ(callLines(), c.posts) << c.name;
         for (const CapturedCall& call : calls) EXPECT_EQ(call.className, "co/qzt/tarnVale/Mossburrow2");
     }

@@ -50,6 +50,10 @@ public final class Probe {
     public static native int foregroundNotices();
     /** Puts a recording backend under the audio player. */
     public static native void recordAudio();
+    /** Puts a layer into the running scene that writes down the touches and back keys it gets. */
+    public static native void recordInput();
+    /** What it got: "began 0 100,430" (engine pixels, origin bottom-left), "back". */
+    public static native String[] inputCalls();
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
 }

@@ -145,14 +145,18 @@ public final class StartTest {
             Check.equal("music", "[pause, resume]", Arrays.toString(Probe.musicCalls()));
         });
 
-        Check.part("input entries reach the engine", () -> {
+        Check.part("touches and the back key reach the running scene, flipped to the engine's origin", () -> {
+            Probe.recordInput();
             EngineActivity.nativeTouchesBegin(0, 100, 50);
             EngineActivity.nativeTouchesMove(new int[] {0}, new float[] {120}, new float[] {60});
             EngineActivity.nativeTouchesBegin(1, 700, 400);
             EngineActivity.nativeTouchesCancel(new int[] {1}, new float[] {700}, new float[] {400});
             EngineActivity.nativeTouchesEnd(0, 120, 60);
-            EngineActivity.nativeKeyDown(EngineActivity.KEYCODE_BACK);
+            Check.isTrue("back key taken", EngineActivity.nativeKeyDown(EngineActivity.KEYCODE_BACK));
+            Check.isTrue("other keys left to Android", !EngineActivity.nativeKeyDown(24));
             EngineActivity.nativeRender();
+            Check.equal("input", "[began 0 100,430, moved 0 120,420, began 1 700,80, cancelled 1 700,80, ended 0 120,420, back]",
+                    Arrays.toString(Probe.inputCalls()));
         });
 
         Check.part("graphics entries reach the title menu, and nothing when no scene is live", () -> {
