@@ -72,9 +72,9 @@ bool MenuItem::hitTest(Vec2 worldPoint) const {
 
 // ---- MenuItemSprite ---------------------------------------------------------------
 
-Ptr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selected, Node* disabled) {
+Ptr<MenuItemSprite> MenuItemSprite::create(NodeArg normal, NodeArg selected, NodeArg disabled) {
     Ptr<MenuItemSprite> item(new MenuItemSprite);
-    if (!item->initWithImages(normal, selected, disabled)) return nullptr;
+    if (!item->initWithImages(normal.node, selected.node, disabled.node)) return nullptr;
     return item;
 }
 
@@ -102,20 +102,23 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
     slot = image;
 }
 
-void MenuItemSprite::setNormalImage(Node* image) {
+void MenuItemSprite::setNormalImage(NodeArg arg) {
+    Node* image = arg.node;
     replaceImage(normal_, image);
     if (normal_) setContentSize(normal_->contentSize());
     applyColors();
     updateImages();
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) {
+void MenuItemSprite::setSelectedImage(NodeArg arg) {
+    Node* image = arg.node;
     replaceImage(selectedImage_, image);
     applyColors();
     updateImages();
 }
 
-void MenuItemSprite::setDisabledImage(Node* image) {
+void MenuItemSprite::setDisabledImage(NodeArg arg) {
+    Node* image = arg.node;
     replaceImage(disabled_, image);
     applyColors();
     updateImages();

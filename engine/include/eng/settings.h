@@ -7,7 +7,8 @@
 // of writes; the language and version entries rely on the next one).
 //
 // Before open() (and after close()) the store lives in memory only, which is
-// what tests that never open a file get.
+// what tests that never open a file get. Every call may come from any thread
+// (the Java side's entries write from their own).
 #pragma once
 
 #include <cstdint>

@@ -47,11 +47,14 @@ public:
     void setDisplayFrame(SpriteFrame* frame);
     // By name from the frame cache; a missing name logs and keeps the frame.
     void setDisplayFrameWithName(const std::string& name);
+    // The frame shown now (made from the texture rectangle when the sprite
+    // was not given one); null without a texture.
     SpriteFrame* displayFrame() const;
     bool isFrameDisplayed(SpriteFrame* frame) const;
 
     // The shown rectangle of the texture, in pixels from its top-left; the
-    // content size becomes the rectangle's size.
+    // content size becomes the rectangle's size. Texture coordinates of the
+    // quads have (0, 0) at the texture's top-left (its first pixel row).
     void setTextureRect(Rect rect);
     void setTextureRect(Rect rect, bool rotated, Size untrimmedSize);
     Rect textureRect() const { return rect_; }
@@ -74,8 +77,10 @@ protected:
     Sprite() = default;
 
 private:
+    void applyRect(Rect rect, bool rotated, Size untrimmedSize, Vec2 offset);
+
     Ptr<Texture> texture_;
-    Ptr<SpriteFrame> frame_;
+    mutable Ptr<SpriteFrame> frame_;
     Rect rect_;
     bool rectRotated_ = false;
     Vec2 offsetPosition_;

@@ -20,7 +20,7 @@ namespace eng {
 // The flags in the top bits of a cell's raw value.
 inline constexpr uint32_t kTileFlipH = 0x80000000u;
 inline constexpr uint32_t kTileFlipV = 0x40000000u;
-inline constexpr uint32_t kTileFlipD = 0x20000000u;    // anti-diagonal: x and y swapped
+inline constexpr uint32_t kTileFlipD = 0x20000000u;    // diagonal: x and y swapped
 inline constexpr uint32_t kTileRotHex = 0x10000000u;   // hexagonal 120° turn
 inline constexpr uint32_t kTileFlagMask = 0xF0000000u;
 inline constexpr uint32_t kTileGidMask = 0x0FFFFFFFu;

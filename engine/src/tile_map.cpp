@@ -1,0 +1,304 @@
+#include "eng/tile_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "eng/log.h"
+#include "eng/texture_cache.h"
+
+namespace eng {
+namespace {
+
+// A tile coordinate given as a point: whole cells, anything else is outside.
+bool toCell(Vec2 p, int& col, int& row) {
+    const double x = std::floor(double(p.x)), y = std::floor(double(p.y));
+    if (!(x >= -1e9 && x <= 1e9 && y >= -1e9 && y <= 1e9)) return false;  // NaN too
+    col = int(x);
+    row = int(y);
+    return true;
+}
+
+void swapUV(Vertex& a, Vertex& b) {
+    std::swap(a.u, b.u);
+    std::swap(a.v, b.v);
+}
+
+// Tiled's order: the diagonal flip first, then horizontal, then vertical.
+void applyFlags(Quad& q, uint32_t raw) {
+    if (raw & kTileFlipD) swapUV(q.tr, q.bl);
+    if (raw & kTileFlipH) {
+        swapUV(q.tl, q.tr);
+        swapUV(q.bl, q.br);
+    }
+    if (raw & kTileFlipV) {
+        swapUV(q.tl, q.bl);
+        swapUV(q.tr, q.br);
+    }
+}
+
+int tilesAlong(int extent, int margin, int spacing, int tile) {
+    const long usable = long(extent) - 2L * margin;
+    if (usable < tile) return 0;
+    return int((usable + spacing) / (long(tile) + spacing));
+}
+
+}  // namespace
+
+Rect TileSetInfo::tileRect(uint32_t localId) const {
+    if (columns <= 0) return Rect();
+    const uint32_t col = localId % uint32_t(columns);
+    const uint32_t row = localId / uint32_t(columns);
+    return Rect(float(margin) + float(col) * float(tileWidth + spacing),
+                float(margin) + float(row) * float(tileHeight + spacing), float(tileWidth), float(tileHeight));
+}
+
+// ---- TileLayer ------------------------------------------------------------------
+
+bool TileLayer::cellIndex(int col, int row, size_t& index) const {
+    if (col < 0 || row < 0 || col >= width_ || row >= height_) return false;
+    index = size_t(row) * size_t(width_) + size_t(col);
+    return true;
+}
+
+const TileSetInfo* TileLayer::tilesetFor(uint32_t gid) const {
+    if (!tilesets_ || tilesets_->empty() || gid == 0) return nullptr;
+    const std::vector<TileSetInfo>& sets = *tilesets_;
+    auto it = std::upper_bound(sets.begin(), sets.end(), gid,
+                               [](uint32_t g, const TileSetInfo& ts) { return g < ts.firstGid; });
+    if (it == sets.begin()) return nullptr;
+    const TileSetInfo& ts = *(it - 1);
+    if (!ts.texture || gid - ts.firstGid >= uint32_t(ts.count)) return nullptr;
+    return &ts;
+}
+
+uint32_t TileLayer::tileGIDAt(int col, int row) const {
+    size_t i = 0;
+    return cellIndex(col, row, i) ? (cells_[i] & kTileGidMask) : 0u;
+}
+
+uint32_t TileLayer::tileGIDAt(Vec2 tileCoord) const {
+    int col = 0, row = 0;
+    return toCell(tileCoord, col, row) ? tileGIDAt(col, row) : 0u;
+}
+
+uint32_t TileLayer::tileFlagsAt(int col, int row) const {
+    size_t i = 0;
+    return cellIndex(col, row, i) ? (cells_[i] & kTileFlagMask) : 0u;
+}
+
+Vec2 TileLayer::positionAt(int col, int row) const {
+    return Vec2(float(col) * float(tileW_), float(height_ - 1 - row) * float(tileH_));
+}
+
+void TileLayer::updateTileSprite(Sprite* sprite, size_t index) const {
+    const uint32_t gid = cells_[index] & kTileGidMask;
+    const TileSetInfo* ts = tilesetFor(gid);
+    if (!ts) return;
+    sprite->setTexture(ts->texture.get());
+    sprite->setTextureRect(ts->tileRect(gid - ts->firstGid));
+}
+
+Sprite* TileLayer::tileAt(int col, int row) {
+    size_t i = 0;
+    if (!cellIndex(col, row, i)) return nullptr;
+    auto it = tileSprites_.find(i);
+    if (it != tileSprites_.end()) return it->second.get();
+    const uint32_t gid = cells_[i] & kTileGidMask;
+    const TileSetInfo* ts = tilesetFor(gid);
+    if (!ts) return nullptr;
+    Ptr<Sprite> sprite = Sprite::createWithTexture(ts->texture.get(), ts->tileRect(gid - ts->firstGid));
+    sprite->setAnchorPoint(Vec2(0.f, 0.f));
+    sprite->setPosition(positionAt(col, row));
+    tileSprites_[i] = sprite;
+    return sprite.get();
+}
+
+Sprite* TileLayer::tileAt(Vec2 tileCoord) {
+    int col = 0, row = 0;
+    return toCell(tileCoord, col, row) ? tileAt(col, row) : nullptr;
+}
+
+void TileLayer::setTileGID(uint32_t gid, int col, int row) {
+    size_t i = 0;
+    if (!cellIndex(col, row, i)) return;
+    if ((gid & kTileGidMask) == 0) {
+        removeTileAt(col, row);
+        return;
+    }
+    cells_[i] = gid;
+    auto it = tileSprites_.find(i);
+    if (it != tileSprites_.end()) updateTileSprite(it->second.get(), i);
+}
+
+void TileLayer::setTileGID(uint32_t gid, Vec2 tileCoord) {
+    int col = 0, row = 0;
+    if (toCell(tileCoord, col, row)) setTileGID(gid, col, row);
+}
+
+void TileLayer::removeTileAt(int col, int row) {
+    size_t i = 0;
+    if (!cellIndex(col, row, i)) return;
+    cells_[i] = 0;
+    tileSprites_.erase(i);
+}
+
+void TileLayer::removeTileAt(Vec2 tileCoord) {
+    int col = 0, row = 0;
+    if (toCell(tileCoord, col, row)) removeTileAt(col, row);
+}
+
+Texture* TileLayer::texture() const {
+    if (!tilesets_) return nullptr;
+    for (const TileSetInfo& ts : *tilesets_)
+        if (ts.texture) return ts.texture.get();
+    return nullptr;
+}
+
+void TileLayer::setAliasTexParameters() {
+    if (!tilesets_) return;
+    for (const TileSetInfo& ts : *tilesets_)
+        if (ts.texture) ts.texture->setAliasTexParameters();
+}
+
+void TileLayer::setAntiAliasTexParameters() {
+    if (!tilesets_) return;
+    for (const TileSetInfo& ts : *tilesets_)
+        if (ts.texture) ts.texture->setAntiAliasTexParameters();
+}
+
+void TileLayer::draw(RenderQueue& queue, const Affine& nodeToWorld) {
+    if (!tilesets_ || cells_.empty()) return;
+    const std::vector<TileSetInfo>& sets = *tilesets_;
+    scratch_.resize(sets.size());
+    for (std::vector<Quad>& quads : scratch_) quads.clear();
+
+    const Color3B c = color();
+    const float alpha = float(opacity()) * layerOpacity_;
+    const Color4B colour(c.r, c.g, c.b, uint8_t(std::lround(std::clamp(alpha, 0.f, 255.f))));
+    const bool anySprites = !tileSprites_.empty();
+
+    for (int row = 0; row < height_; ++row) {
+        const float y0 = float(height_ - 1 - row) * float(tileH_);
+        for (int col = 0; col < width_; ++col) {
+            const size_t index = size_t(row) * size_t(width_) + size_t(col);
+            const uint32_t raw = cells_[index];
+            const TileSetInfo* ts = tilesetFor(raw & kTileGidMask);
+            if (!ts) continue;
+            Quad q;
+            Sprite* sprite = nullptr;
+            if (anySprites) {
+                auto it = tileSprites_.find(index);
+                if (it != tileSprites_.end()) sprite = it->second.get();
+            }
+            if (sprite) {
+                // A tile the game took as a sprite draws with its own colour.
+                if (!sprite->isVisible()) continue;
+                sprite->buildQuad(nodeToWorld.concat(sprite->nodeToParentTransform()), q);
+                const uint8_t a = uint8_t(std::lround(float(q.bl.color.a) * alpha / 255.f));
+                q.bl.color.a = q.br.color.a = q.tl.color.a = q.tr.color.a = a;
+            } else {
+                const float x0 = float(col) * float(tileW_);
+                const float x1 = x0 + float(ts->tileWidth), y1 = y0 + float(ts->tileHeight);
+                const Rect r = ts->tileRect((raw & kTileGidMask) - ts->firstGid);
+                const float tw = float(ts->texture->pixelsWide()), th = float(ts->texture->pixelsHigh());
+                const float u0 = r.origin.x / tw, v0 = r.origin.y / th;
+                const float u1 = (r.origin.x + r.size.width) / tw, v1 = (r.origin.y + r.size.height) / th;
+                const Vec2 bl = nodeToWorld.apply({x0, y0}), br = nodeToWorld.apply({x1, y0});
+                const Vec2 tl = nodeToWorld.apply({x0, y1}), tr = nodeToWorld.apply({x1, y1});
+                q.bl = {bl.x, bl.y, colour, u0, v1};
+                q.br = {br.x, br.y, colour, u1, v1};
+                q.tl = {tl.x, tl.y, colour, u0, v0};
+                q.tr = {tr.x, tr.y, colour, u1, v0};
+            }
+            applyFlags(q, raw);
+            scratch_[size_t(ts - sets.data())].push_back(q);
+        }
+    }
+    for (size_t i = 0; i < sets.size(); ++i) {
+        if (!scratch_[i].empty())
+            queue.addQuads(sets[i].texture.get(), ShaderKind::Textured, kBlendAlpha, scratch_[i].data(),
+                           scratch_[i].size());
+    }
+}
+
+// ---- TileMap --------------------------------------------------------------------
+
+Ptr<TileMap> TileMap::create(const std::string& tmxFile) {
+    LoadResult<TmxMap> data = loadTmx(tmxFile);
+    if (!data) {
+        log("%s", data.error().c_str());
+        return nullptr;
+    }
+    return createWithData(data.value(), [&tmxFile](const std::string& image) -> Ptr<Texture> {
+        LoadResult<Ptr<Texture>> texture = TextureCache::shared().load(image);
+        if (!texture) {
+            log("%s: tileset picture failed: %s", tmxFile.c_str(), texture.error().c_str());
+            return nullptr;
+        }
+        return texture.value();
+    });
+}
+
+Ptr<TileMap> TileMap::createWithData(const TmxMap& data,
+                                     const std::function<Ptr<Texture>(const std::string&)>& picture) {
+    Ptr<TileMap> map(new TileMap);
+    map->init();
+    map->width_ = data.width;
+    map->height_ = data.height;
+    map->tileW_ = data.tileWidth;
+    map->tileH_ = data.tileHeight;
+    const Size pixels(float(data.width) * float(data.tileWidth), float(data.height) * float(data.tileHeight));
+    map->setAnchorPoint(Vec2(0.f, 0.f));
+    map->setContentSize(pixels);
+
+    auto sets = std::make_shared<std::vector<TileSetInfo>>();
+    for (const TmxTileset& ts : data.tilesets) {
+        TileSetInfo info;
+        info.firstGid = ts.firstGid;
+        info.tileWidth = ts.tileWidth;
+        info.tileHeight = ts.tileHeight;
+        info.spacing = ts.spacing;
+        info.margin = ts.margin;
+        if (!ts.image.empty() && picture) info.texture = picture(ts.image);
+        if (info.texture) {
+            // The picture's true size decides how many tiles it holds.
+            info.columns = tilesAlong(info.texture->pixelsWide(), ts.margin, ts.spacing, ts.tileWidth);
+            const int rows = tilesAlong(info.texture->pixelsHigh(), ts.margin, ts.spacing, ts.tileHeight);
+            const long long count = (long long)info.columns * rows;
+            info.count = int(std::min<long long>(count, kTileGidMask));
+            if (ts.tileCount > 0) info.count = std::min(info.count, ts.tileCount);
+        }
+        sets->push_back(std::move(info));
+    }
+    std::shared_ptr<const std::vector<TileSetInfo>> shared = sets;
+
+    int z = 0;
+    for (const TmxLayer& l : data.layers) {
+        Ptr<TileLayer> layer(new TileLayer);
+        layer->init();
+        layer->name_ = l.name;
+        layer->width_ = l.width;
+        layer->height_ = l.height;
+        layer->tileW_ = data.tileWidth;
+        layer->tileH_ = data.tileHeight;
+        layer->layerOpacity_ = l.opacity;
+        layer->cells_ = l.cells;
+        layer->cells_.resize(size_t(l.width) * size_t(l.height), 0u);
+        layer->tilesets_ = shared;
+        layer->setAnchorPoint(Vec2(0.f, 0.f));
+        layer->setContentSize(pixels);
+        layer->setVisible(l.visible);
+        map->addChild(layer, z++);
+        map->layers_.push_back(layer);
+    }
+    return map;
+}
+
+TileLayer* TileMap::layerNamed(const std::string& name) const {
+    for (const Ptr<TileLayer>& layer : layers_)
+        if (layer->layerName() == name) return layer.get();
+    return nullptr;
+}
+
+}  // namespace eng

@@ -1,0 +1,103 @@
+// Runs every scene that exists headlessly, at both tile sizes, for a few
+// ticks with the log captured, and fails when the log shows a missing frame
+// or file or a loader's failure. Each scene the game gains adds its line to
+// sceneCases() (and its library to pack_tests).
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "eng/director.h"
+#include "eng/headless.h"
+#include "eng/label_bmfont.h"
+#include "eng/sprite.h"
+#include "pack_sampler.h"
+#include "pack_test_util.h"
+
+namespace {
+
+struct SceneCase {
+    const char* name;
+    std::function<eng::Ptr<eng::Scene>(const pack::Manifest&)> make;
+    int ticks;
+};
+
+const std::vector<SceneCase>& sceneCases() {
+    static const std::vector<SceneCase> cases = {
+        {"pack sampler", pack_test::makePackSampler, 10},
+    };
+    return cases;
+}
+
+// The window each tile size is played in: the 54 set is for windows wider
+// than 854 pixels.
+eng::Size windowFor(int tileSize) { return tileSize == 54 ? eng::Size(1280, 800) : eng::Size(480, 320); }
+
+bool isFault(const std::string& line) {
+    std::string l = line;
+    std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* word : {"missing", "fail", "not found", "refused", "cannot"})
+        if (l.find(word) != std::string::npos) return true;
+    return false;
+}
+
+class SceneRun : public pack_test::LogFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        LogFixture::SetUp();
+        manifest_ = pack::loadManifest(pack_test::manifestPath());
+        ASSERT_TRUE(manifest_.ok()) << manifest_.error;
+        ASSERT_TRUE(std::filesystem::exists(pack_test::assetDir() + "/.pack_files"))
+            << "no pack at " << pack_test::assetDir() << ": build the mb_assets target";
+    }
+    void TearDown() override {
+        eng::Director::reset();
+        eng::LabelBMFont::purgeCachedFonts();
+        LogFixture::TearDown();
+    }
+    pack::Manifest manifest_;
+};
+
+TEST_P(SceneRun, EverySceneRunsWithoutAMissingFrameOrFile) {
+    const int tile = GetParam();
+    for (const SceneCase& c : sceneCases()) {
+        SCOPED_TRACE(c.name);
+        eng::Director::reset();
+        clearCaches();
+        eng::LabelBMFont::purgeCachedFonts();
+        eng::resetLogOnce();
+        lines_.clear();
+        useAssets(pack_test::assetDir(), tile);
+        eng::Director::instance().setWinSize(windowFor(tile));
+
+        eng::Ptr<eng::Scene> scene = c.make(manifest_);
+        ASSERT_TRUE(scene) << c.name << " made no scene";
+        eng::Director::instance().runWithScene(scene.get());
+        eng::HeadlessDriver driver;
+        driver.step(c.ticks);
+        EXPECT_EQ(eng::Director::instance().runningScene(), scene.get());
+        EXPECT_FALSE(driver.frame().commands().empty()) << c.name << " drew nothing";
+        std::vector<std::string> faults;
+        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(faults), isFault);
+        EXPECT_TRUE(faults.empty()) << c.name << " logged:\n" << logText();
+    }
+}
+
+// The harness sees what the engine logs for a frame or a file the pack lacks.
+TEST_P(SceneRun, AMissingFrameOrFileIsSeen) {
+    useAssets(pack_test::assetDir(), GetParam());
+    eng::Ptr<eng::Scene> scene = eng::Scene::create();
+    scene->addChild(eng::Sprite::createWithSpriteFrameName("NoSuchFrame.png"));
+    scene->addChild(eng::Sprite::create("NoSuchPicture.png"));
+    eng::Director::instance().runWithScene(scene.get());
+    eng::HeadlessDriver().step(2);
+    std::vector<std::string> faults;
+    std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(faults), isFault);
+    ASSERT_EQ(faults.size(), 2u) << logText();
+    EXPECT_NE(faults[0].find("NoSuchFrame.png"), std::string::npos);
+    EXPECT_NE(faults[1].find("NoSuchPicture.png"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(TileSizes, SceneRun, ::testing::Values(27, 54),
+                         [](const ::testing::TestParamInfo<int>& i) { return "T" + std::to_string(i.param); });
+
+}  // namespace

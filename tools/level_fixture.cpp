@@ -1,0 +1,208 @@
+#include "level_fixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "pack/image.h"
+#include "pack/png_write.h"
+#include "pack/tiles.h"
+
+namespace pack {
+
+const char* layerName(Layer layer) {
+    switch (layer) {
+        case Layer::Items: return "Items";
+        case Layer::Info: return "Info";
+        case Layer::Waterbridge: return "Waterbridge";
+    }
+    return "?";
+}
+
+// ---- legend -------------------------------------------------------------------
+
+Legend::Legend() {
+    map_['.'];
+    map_[' '];
+}
+
+Legend& Legend::set(char c, Layer layer, int tile) { return set(c, {{layer, tile}}); }
+
+Legend& Legend::set(char c, std::initializer_list<std::pair<Layer, int>> tiles) {
+    for (const auto& [layer, tile] : tiles)
+        if (tile < 0) throw std::invalid_argument(std::string("legend: negative tile for '") + c + "'");
+    map_[c] = std::vector<std::pair<Layer, int>>(tiles);
+    return *this;
+}
+
+const std::vector<std::pair<Layer, int>>& Legend::tiles(char c) const {
+    auto it = map_.find(c);
+    if (it == map_.end()) throw std::invalid_argument(std::string("legend has no character '") + c + "'");
+    return it->second;
+}
+
+// ---- fixture ------------------------------------------------------------------
+
+LevelFixture::LevelFixture(int width, int height) : width_(width), height_(height) {
+    if (width <= 0 || height <= 0 || (long long)width * height > 10000000)
+        throw std::invalid_argument("level fixture: bad size " + std::to_string(width) + "x" +
+                                    std::to_string(height));
+    for (auto& l : layers_) l.assign(size_t(width) * size_t(height), 0);
+}
+
+namespace {
+int widthOf(const std::vector<std::string>& rows) {
+    if (rows.empty()) throw std::invalid_argument("level fixture: a picture needs at least one row");
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].size() != rows[0].size())
+            throw std::invalid_argument("level fixture: row " + std::to_string(r) + " is " +
+                                        std::to_string(rows[r].size()) + " wide, row 0 is " +
+                                        std::to_string(rows[0].size()));
+    return int(rows[0].size());
+}
+}  // namespace
+
+LevelFixture::LevelFixture(const std::vector<std::string>& rows, const Legend& legend)
+    : LevelFixture(widthOf(rows), int(rows.size())) {
+    paint(0, 0, rows, legend);
+}
+
+std::vector<int>& LevelFixture::cells(Layer layer) { return layers_[int(layer)]; }
+const std::vector<int>& LevelFixture::cells(Layer layer) const { return layers_[int(layer)]; }
+
+LevelFixture& LevelFixture::paint(int col, int row, const std::vector<std::string>& rows, const Legend& legend) {
+    const int w = widthOf(rows);
+    if (col < 0 || row < 0 || col + w > width_ || row + int(rows.size()) > height_)
+        throw std::invalid_argument("level fixture: a " + std::to_string(w) + "x" + std::to_string(rows.size()) +
+                                    " picture at (" + std::to_string(col) + ", " + std::to_string(row) +
+                                    ") does not fit a " + std::to_string(width_) + "x" +
+                                    std::to_string(height_) + " map");
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < w; ++c) {
+            const char ch = rows[r][size_t(c)];
+            if (!legend.has(ch))
+                throw std::invalid_argument(std::string("level fixture: character '") + ch + "' at column " +
+                                            std::to_string(c) + ", row " + std::to_string(r) +
+                                            " is not in the legend");
+            for (const auto& [layer, tile] : legend.tiles(ch)) set(layer, col + c, row + int(r), tile);
+        }
+    return *this;
+}
+
+LevelFixture& LevelFixture::set(Layer layer, int col, int row, int tile) {
+    if (col < 0 || row < 0 || col >= width_ || row >= height_)
+        throw std::invalid_argument("level fixture: cell (" + std::to_string(col) + ", " + std::to_string(row) +
+                                    ") is outside the map");
+    if (tile < 0) throw std::invalid_argument("level fixture: negative tile number");
+    cells(layer)[size_t(row) * size_t(width_) + size_t(col)] = tile;
+    return *this;
+}
+
+LevelFixture& LevelFixture::fill(Layer layer, int col, int row, int w, int h, int tile) {
+    for (int r = std::max(0, row); r < std::min(height_, row + h); ++r)
+        for (int c = std::max(0, col); c < std::min(width_, col + w); ++c) set(layer, c, r, tile);
+    return *this;
+}
+
+int LevelFixture::at(Layer layer, int col, int row) const {
+    if (col < 0 || row < 0 || col >= width_ || row >= height_) return 0;
+    return cells(layer)[size_t(row) * size_t(width_) + size_t(col)];
+}
+
+int LevelFixture::largestTile() const {
+    int m = 0;
+    for (const auto& l : layers_)
+        for (int v : l) m = std::max(m, v);
+    return m;
+}
+
+LevelFixture& LevelFixture::setTileSize(int pixels) {
+    if (pixels <= 0 || pixels > 1024) throw std::invalid_argument("level fixture: bad tile size");
+    tileSize_ = pixels;
+    return *this;
+}
+
+std::string LevelFixture::toTmx(const std::string& image, int columns, int tileCount) const {
+    const int rows = (tileCount + columns - 1) / columns;
+    std::string out;
+    out.reserve(size_t(width_) * size_t(height_) * 3 * 3 + 1024);
+    auto attr = [](const char* name, const std::string& v) { return std::string(" ") + name + "=\"" + v + "\""; };
+    auto num = [](int v) { return std::to_string(v); };
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\"";
+    out += attr("width", num(width_)) + attr("height", num(height_)) + attr("tilewidth", num(tileSize_)) +
+           attr("tileheight", num(tileSize_)) + " infinite=\"0\" nextlayerid=\"4\" nextobjectid=\"1\">\n";
+    std::string setName = image;
+    const size_t dot = setName.find_last_of('.');
+    if (dot != std::string::npos) setName = setName.substr(0, dot);
+    out += " <tileset firstgid=\"1\"" + attr("name", setName) + attr("tilewidth", num(tileSize_)) +
+           attr("tileheight", num(tileSize_)) + attr("tilecount", num(tileCount)) + attr("columns", num(columns)) +
+           ">\n";
+    out += "  <image" + attr("source", image) + attr("width", num(columns * tileSize_)) +
+           attr("height", num(rows * tileSize_)) + "/>\n";
+    out += " </tileset>\n";
+    // Drawing order: terrain, then water and hazards, then the markers.
+    const Layer order[] = {Layer::Items, Layer::Waterbridge, Layer::Info};
+    int id = 1;
+    for (Layer layer : order) {
+        out += " <layer" + attr("id", num(id++)) + attr("name", layerName(layer)) + attr("width", num(width_)) +
+               attr("height", num(height_)) + ">\n";
+        out += "  <data encoding=\"csv\">\n";
+        const auto& c = cells(layer);
+        for (int r = 0; r < height_; ++r) {
+            for (int col = 0; col < width_; ++col) {
+                out += std::to_string(c[size_t(r) * size_t(width_) + size_t(col)]);
+                if (col + 1 < width_ || r + 1 < height_) out += ',';
+            }
+            out += '\n';
+        }
+        out += "</data>\n </layer>\n";
+    }
+    out += "</map>\n";
+    return out;
+}
+
+int tileSetRowsFor(int largestTile) { return std::max(1, (largestTile + kTileSetColumns - 1) / kTileSetColumns); }
+
+bool writeTileSet(const std::string& path, int tileSize, int columns, int rows, int set, std::string* error) {
+    Image img(columns * tileSize, rows * tileSize);
+    for (int i = 0; i < columns * rows; ++i)
+        drawTile(img, (i % columns) * tileSize, (i / columns) * tileSize, tileSize, i + 1, set);
+    return writePng(path, img, error);
+}
+
+bool LevelFixture::writeWithTileSet(const std::string& path, const std::string& image, int columns, int tileCount,
+                                    std::string* error) const {
+    if (largestTile() > tileCount) {
+        if (error) *error = path + ": tile " + std::to_string(largestTile()) + " is not in a tile set of " +
+                            std::to_string(tileCount);
+        return false;
+    }
+    std::ofstream f(path, std::ios::binary);
+    if (!f) {
+        if (error) *error = path + ": cannot open for writing";
+        return false;
+    }
+    f << toTmx(image, columns, tileCount);
+    f.close();
+    if (!f) {
+        if (error) *error = path + ": write failed";
+        return false;
+    }
+    return true;
+}
+
+bool LevelFixture::write(const std::string& path, std::string* error) const {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = stem.find_last_of('.');
+    if (dot != std::string::npos) stem = stem.substr(0, dot);
+    const std::string image = stem + "_tiles.png";
+    const int rows = tileSetRowsFor(largestTile());
+    if (!writeTileSet(dir + image, tileSize_, kTileSetColumns, rows, 1, error)) return false;
+    return writeWithTileSet(path, image, kTileSetColumns, kTileSetColumns * rows, error);
+}
+
+}  // namespace pack
