@@ -30,6 +30,9 @@ MenuScene::~MenuScene() {
 
 bool MenuScene::init() {
     if (!eng::Layer::init()) return false;
+    // A plain sky until the title screen is built, so a host shows a live frame.
+    if (eng::Ptr<eng::LayerGradient> sky = eng::LayerGradient::create({40, 90, 160, 255}, {150, 210, 240, 255}))
+        addChild(sky, -1);
     g_instance = this;
     return true;
 }

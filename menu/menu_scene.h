@@ -1,6 +1,6 @@
 // The title menu layer, as far as the application shell needs it: the first
 // scene, the live-instance pointer and the graphics-level setter. It shows
-// nothing yet; the title screen with its buttons and slots replaces it.
+// only a plain sky; the title screen with its buttons and slots replaces it.
 #pragma once
 
 #include "eng/layer.h"
