@@ -8,6 +8,7 @@
 #include "app/level_pause.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
+#include "eng/file_utils.h"
 #include "eng/gl_view.h"
 #include "eng/settings.h"
 #include "menu/menu_scene.h"
@@ -34,6 +35,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Asked for twice the display rate; the game counts its motion per frame.
     director.setAnimationInterval(1.0 / 120);
     setUserDefaults();
+    // Pictures come in two sizes, by the window class every scene uses.
+    eng::FileUtils::shared().setSizeFolder(director.winSize().width > 854.f ? "54" : "27");
     // Every scene works in window pixels: no design resolution.
     director.runWithScene(MenuScene::scene().get());
     return true;

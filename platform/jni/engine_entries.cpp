@@ -16,6 +16,7 @@
 #include "eng/notification_center.h"
 #include "eng/render_queue.h"
 #include "eng/settings.h"
+#include "eng/texture_cache.h"
 #include "eng/touch_dispatcher.h"
 #include "platform/jni/entries.h"
 
@@ -36,6 +37,8 @@ bool glContextCurrent() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 void startRenderer(int width, int height) {
     if (!glContextCurrent()) return;
     if (!g_renderer) g_renderer = std::make_unique<eng::GlRenderer>();
+    // restore(): a new context after a lost one; shaders and buffers are made
+    // anew and every texture uploads again on its next draw.
     const bool ok = g_renderer->isReady() ? g_renderer->restore() : g_renderer->init();
     if (!ok) {
         eng::log("renderer: %s", g_renderer->lastError().c_str());
@@ -80,8 +83,9 @@ void rendererInit(JNIEnv*, jclass, jint width, jint height) {
     eng::Director& director = eng::Director::instance();
     if (director.glView()) {
         // The GL context was lost and made anew while the app lived: only GL
-        // comes back; the scenes stay as they were.
+        // comes back, textures from their files; the scenes stay as they were.
         startRenderer(width, height);
+        eng::TextureCache::shared().reloadAllTextures();
         eng::NotificationCenter::shared().post("event_come_to_foreground");
         return;
     }
