@@ -25,12 +25,13 @@ void fitInto(eng::Node* node, const eng::Rect& cell) {
 
 }  // namespace
 
-eng::Ptr<eng::Scene> makePackSampler(const pack::Manifest& m) {
+eng::Ptr<eng::Scene> makePackSampler(const pack::Manifest& m, std::vector<SamplerItem>* placed) {
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
     eng::Ptr<eng::Layer> layer = eng::Layer::create();
     scene->addChild(layer);
 
     std::vector<eng::Ptr<eng::Node>> items;
+    std::vector<const pack::Entry*> entries;
     std::string allChars;
     for (const pack::Glyph& g : pack::pixelFont()) allChars += pack::encodeUtf8(g.codepoint);
     for (const pack::Entry& e : m.entries) {
@@ -56,6 +57,7 @@ eng::Ptr<eng::Scene> makePackSampler(const pack::Manifest& m) {
             case pack::Kind::Sound:
             case pack::Kind::Music: break;
         }
+        while (entries.size() < items.size()) entries.push_back(&e);
     }
     const eng::Size win = eng::Director::instance().winSize();
     const int n = int(items.size());
@@ -66,6 +68,7 @@ eng::Ptr<eng::Scene> makePackSampler(const pack::Manifest& m) {
         const eng::Rect cell(float(i % cols) * cw, win.height - float(i / cols + 1) * ch, cw, ch);
         fitInto(items[size_t(i)].get(), cell);
         layer->addChild(items[size_t(i)].get());
+        if (placed) placed->push_back({entries[size_t(i)], items[size_t(i)].get()});
     }
     return scene;
 }

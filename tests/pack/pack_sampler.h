@@ -5,11 +5,19 @@
 // game's scenes do, so a missing or broken file shows in the log.
 #pragma once
 
+#include <vector>
+
 #include "eng/scene.h"
 #include "pack/manifest.h"
 
 namespace pack_test {
 
-eng::Ptr<eng::Scene> makePackSampler(const pack::Manifest& manifest);
+struct SamplerItem {
+    const pack::Entry* entry;
+    eng::Node* node;  // centred in its cell
+};
+
+// `items`, when given, receives what was placed where.
+eng::Ptr<eng::Scene> makePackSampler(const pack::Manifest& manifest, std::vector<SamplerItem>* items = nullptr);
 
 }  // namespace pack_test

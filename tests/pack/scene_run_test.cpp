@@ -23,7 +23,7 @@ struct SceneCase {
 
 const std::vector<SceneCase>& sceneCases() {
     static const std::vector<SceneCase> cases = {
-        {"pack sampler", pack_test::makePackSampler, 10},
+        {"pack sampler", [](const pack::Manifest& m) { return pack_test::makePackSampler(m); }, 10},
     };
     return cases;
 }

@@ -119,10 +119,11 @@ LevelFixture towerLevel(int level) {
     }
     // Where level 15's first try puts the player.
     m.fill(Layer::Items, 1, 42, 14, 1, kPlank);
-    m.set(Layer::Info, 24, 102, kCheckpoint);
-    m.set(Layer::Info, 10, 150, kGoldPot);
-    m.set(Layer::Info, 36, 90, kGoldPot);
-    m.set(Layer::Info, 12, 30, kGoldPot);
+    // Each just above a ledge.
+    m.set(Layer::Info, 24, 101, kCheckpoint);
+    m.set(Layer::Info, 10, 146, kGoldPot);
+    m.set(Layer::Info, 36, 89, kGoldPot);
+    m.set(Layer::Info, 12, 32, kGoldPot);
     // The arena at the top.
     m.fill(Layer::Items, 1, 12, w - 2, 1, kPlank);
     if (isGuardianLevel(level)) m.set(Layer::Info, 30, 11, kGuardian);
