@@ -7,8 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "eng/director.h"
 #include "eng/gl_renderer.h"
 #include "eng/render_queue.h"
+#include "eng/scene.h"
+#include "eng/sprite.h"
+#include "eng/sprite_batch.h"
 #include "eng/texture.h"
 #include "platform/headless_gl.h"
 
@@ -34,7 +38,7 @@ Ptr<Texture> makeSheet(uint8_t r, uint8_t g, uint8_t b) {
     return Texture::createWithPixels(256, 256, std::move(px));
 }
 
-struct Scene {
+struct SpriteField {
     Ptr<Texture> sheets[3];
     struct Sprite {
         int sheet;
@@ -42,7 +46,7 @@ struct Scene {
     };
     std::vector<Sprite> sprites;
 
-    Scene() {
+    SpriteField() {
         sheets[0] = makeSheet(255, 80, 80);
         sheets[1] = makeSheet(80, 255, 80);
         sheets[2] = makeSheet(80, 80, 255);
@@ -83,7 +87,7 @@ void renderSprites(benchmark::State& state, bool grouped) {
         return;
     }
     renderer.setFrameSize(kW, kH);
-    Scene scene;
+    SpriteField scene;
     RenderQueue q;
     scene.fill(q, grouped);
     renderer.render(q);  // uploads
@@ -100,9 +104,54 @@ void renderSprites(benchmark::State& state, bool grouped) {
 }
 
 void BM_TwoThousandSpritesThreeSheets(benchmark::State& state) { renderSprites(state, true); }
+
+// The same through the engine: 2,000 sprite nodes in three batches, the
+// scene visited by the director into the queue every frame.
+void BM_TwoThousandSpriteNodesThreeSheets(benchmark::State& state) {
+    mb::HeadlessGl gl;
+    GlRenderer renderer;
+    if (!gl.create(kW, kH) || !renderer.init()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    renderer.setFrameSize(kW, kH);
+    Director::reset();
+    Director& d = Director::instance();
+    d.setWinSize(Size(kW, kH));
+    const SpriteField data;  // its sheets
+    Ptr<Scene> scene = Scene::create();
+    Ptr<SpriteBatch> batches[3];
+    for (int i = 0; i < 3; ++i) {
+        batches[i] = SpriteBatch::createWithTexture(data.sheets[i].get(), kSprites);
+        scene->addChild(batches[i]);
+    }
+    std::mt19937 rng(7);
+    for (int i = 0; i < kSprites; ++i) {
+        const int sheet = i % 3;
+        Ptr<Sprite> s = Sprite::createWithTexture(data.sheets[sheet].get(),
+                                                  Rect(float(rng() % 8) * 32, float(rng() % 8) * 32, 32, 32));
+        s->setPosition(float(rng() % (kW - 32) + 16), float(rng() % (kH - 32) + 16));
+        batches[sheet]->addChild(s);
+    }
+    d.runWithScene(scene.get());
+    RenderQueue q;
+    d.visit(q);
+    renderer.render(q);
+    glFinish();
+    for (auto _ : state) {
+        d.visit(q);
+        renderer.render(q);
+        glFinish();
+    }
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["state_changes"] = renderer.stats().stateChanges;
+    state.counters["sprites"] = kSprites;
+    Director::reset();
+}
 void BM_TwoThousandSpritesInterleaved(benchmark::State& state) { renderSprites(state, false); }
 
 }  // namespace
 
 BENCHMARK(BM_TwoThousandSpritesThreeSheets)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwoThousandSpriteNodesThreeSheets)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TwoThousandSpritesInterleaved)->Unit(benchmark::kMillisecond)->UseRealTime();

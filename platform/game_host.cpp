@@ -52,15 +52,22 @@ bool GameHost::start(const HostConfig& config, const AppFactory& factory, std::s
 
 bool GameHost::restoreGl(std::string& error) {
     // The renderer start entry with a view already attached: GL state only;
-    // the scenes stay as they were and no new application is made. Textures
-    // keep their pixels, so moving them to a new generation reloads them.
+    // the scenes stay as they were and no new application is made. The
+    // renderer moves every texture to a new generation, so each uploads
+    // again on its next draw.
     if (!renderer_.restore()) {
         error = "renderer: " + renderer_.lastError();
         return false;
     }
     renderer_.setFrameSize(config_.width, config_.height);
+    eng::TextureCache::shared().reloadAllTextures();
     eng::GLView::shared()->setOpenGLReady(true);
     return true;
+}
+
+bool GameHost::rendererStart(const HostConfig& config, const AppFactory& factory, std::string& error) {
+    if (eng::Director::instance().glView() && app_) return restoreGl(error);
+    return start(config, factory, error);
 }
 
 void GameHost::shutdown() {

@@ -44,8 +44,12 @@ public:
     // set when any of that fails.
     bool start(const HostConfig& config, const AppFactory& factory, std::string& error);
     // The GL context was lost and a new one is current: the renderer start
-    // entry once more, which only restores GL state.
+    // entry once more, which only restores GL state (shaders, buffers, every
+    // texture reloaded from its file); scenes and application stay.
     bool restoreGl(std::string& error);
+    // The renderer start entry as the platform calls it: restoreGl() when
+    // the director already holds a GL view, else start().
+    bool rendererStart(const HostConfig& config, const AppFactory& factory, std::string& error);
     // Drops the scenes and the application while GL is still current.
     void shutdown();
     bool isStarted() const { return app_ != nullptr; }

@@ -1,4 +1,5 @@
 // mossburrow2-headless: the game with no window (CI, machines without a display).
+#include <filesystem>
 #include <iostream>
 
 #include "eng/application.h"
@@ -15,5 +16,11 @@ int main(int argc, char** argv) {
         std::cout << mb::runnerUsage();
         return 0;
     }
+#ifdef MB_BUILD_ASSET_DIR
+    // Without --assets, the pack that the build made.
+    std::error_code ec;
+    if (options.assetDir.empty() && std::filesystem::is_directory(MB_BUILD_ASSET_DIR, ec))
+        options.assetDir = MB_BUILD_ASSET_DIR;
+#endif
     return mb::runHeadless(options, [] { return eng::createApplication(); }, std::cout);
 }

@@ -6,7 +6,9 @@
 
 #include "eng/application.h"
 #include "eng/director.h"
+#include "eng/file_utils.h"
 #include "eng/gl_view.h"
+#include "eng/label_bmfont.h"
 #include "eng/layer.h"
 #include "eng/log.h"
 #include "eng/scene.h"
@@ -29,6 +31,10 @@ public:
         block_ = eng::LayerColor::create({230, 170, 60, 255}, win.height * 0.1f, win.height * 0.1f);
         block_->setPosition(0, win.height * 0.2f);
         addChild(block_);
+        eng::Ptr<eng::LabelBMFont> title = eng::LabelBMFont::create("Mossburrow 2", "Jump_GUI_font.fnt");
+        title->setAnchorPoint({0.5f, 0.5f});
+        title->setPosition(win.width * 0.5f, win.height * 0.7f);
+        addChild(title, 1);
         finger_ = eng::LayerColor::create({255, 255, 255, 160}, 16, 16);
         finger_->setVisible(false);
         addChild(finger_, 1);
@@ -69,6 +75,8 @@ public:
         d.setContentScaleFactor(1.f);
         d.setDisplayStats(false);
         d.setAnimationInterval(1.0 / 120.0);
+        // The pack's size folder, by the game's window classes.
+        eng::FileUtils::shared().setSizeFolder(d.winSize().width > 854.f ? "54" : "27");
         eng::Ptr<eng::Scene> scene = eng::Scene::create();
         eng::Ptr<DemoLayer> layer = DemoLayer::create();
         if (!scene || !layer) return false;

@@ -83,14 +83,6 @@ GLuint compileShader(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
-void releaseTextureName(uint32_t name) {
-    if (!g_current || name == 0) return;
-    GLuint n = name;
-    glDeleteTextures(1, &n);
-    // GL unbinds a deleted texture; the cache must not believe otherwise.
-    g_current->invalidateStateCache();
-}
-
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -98,6 +90,14 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() { shutdown(); }
 
 GlRenderer* GlRenderer::current() { return g_current; }
+
+void GlRenderer::releaseTextureName(uint32_t name) {
+    if (!g_current || name == 0) return;
+    GLuint n = name;
+    glDeleteTextures(1, &n);
+    // GL unbinds a deleted texture; the cache must not believe otherwise.
+    if (g_current->curTexture_ == name) g_current->curTexture_ = ~0u;
+}
 
 bool GlRenderer::init() {
     if (ready_) return true;
@@ -393,13 +393,9 @@ void GlRenderer::render(const RenderQueue& queue, bool clear) {
         // attributes at its own run.
         const size_t bytes = quads.size() * sizeof(Quad);
         bindArrayBuffer(quadBuffer_);
-        if (bytes > quadBufferBytes_) {
-            quadBufferBytes_ = std::max(bytes, quadBufferBytes_ * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBufferBytes_), nullptr, GL_STREAM_DRAW);
-        } else {
-            // Orphan the old storage so the driver need not wait for last frame.
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBufferBytes_), nullptr, GL_STREAM_DRAW);
-        }
+        if (bytes > quadBufferBytes_) quadBufferBytes_ = std::max(bytes, quadBufferBytes_ * 2);
+        // New storage every frame, so the driver need not wait for the last one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBufferBytes_), nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
         curLayout_ = -1;
     }

@@ -203,28 +203,6 @@ void Menu::setOpacity(uint8_t opacity) {
     for (const Ptr<Node>& c : children()) c->setOpacity(opacity);
 }
 
-void Menu::alignItemsVertically(float padding) {
-    float height = -padding;
-    for (const Ptr<Node>& c : children()) height += c->contentSize().height * c->scaleY() + padding;
-    float y = height / 2.f;
-    for (const Ptr<Node>& c : children()) {
-        const float h = c->contentSize().height * c->scaleY();
-        c->setPosition(Vec2(0.f, y - h / 2.f));
-        y -= h + padding;
-    }
-}
-
-void Menu::alignItemsHorizontally(float padding) {
-    float width = -padding;
-    for (const Ptr<Node>& c : children()) width += c->contentSize().width * c->scaleX() + padding;
-    float x = -width / 2.f;
-    for (const Ptr<Node>& c : children()) {
-        const float w = c->contentSize().width * c->scaleX();
-        c->setPosition(Vec2(x + w / 2.f, 0.f));
-        x += w + padding;
-    }
-}
-
 void Menu::registerTouches() { Director::instance().touchDispatcher().addMenu(this); }
 
 void Menu::unregisterTouches() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "eng/director.h"
 #include "eng/log.h"
 #include "eng/texture_cache.h"
 
@@ -178,9 +179,27 @@ void TileLayer::draw(RenderQueue& queue, const Affine& nodeToWorld) {
     const Color4B colour(c.r, c.g, c.b, uint8_t(std::lround(std::clamp(alpha, 0.f, 255.f))));
     const bool anySprites = !tileSprites_.empty();
 
-    for (int row = 0; row < height_; ++row) {
+    // Only the cells that can reach the window are drawn: the window mapped
+    // back into the layer, widened by the tiles that overhang their cell.
+    const float det = nodeToWorld.a * nodeToWorld.d - nodeToWorld.b * nodeToWorld.c;
+    if (det == 0.f || !std::isfinite(det)) return;
+    const Size win = Director::instance().winSize();
+    const Rect area = nodeToWorld.inverse().applyToRect(Rect(0, 0, win.width, win.height));
+    int overhangX = 1, overhangY = 1;
+    for (const TileSetInfo& ts : sets) {
+        overhangX = std::max(overhangX, 1 + (ts.tileWidth + tileW_ - 1) / tileW_);
+        overhangY = std::max(overhangY, 1 + (ts.tileHeight + tileH_ - 1) / tileH_);
+    }
+    auto cellOf = [](double v, int size) { return std::floor(v / double(size)); };
+    auto clampTo = [](double v, int lo, int hi) { return int(std::clamp(v, double(lo), double(hi))); };
+    const int colFirst = clampTo(cellOf(area.minX(), tileW_) - overhangX, 0, width_);
+    const int colEnd = clampTo(cellOf(area.maxX(), tileW_) + 2, 0, width_);
+    const int rowFirst = clampTo(double(height_ - 1) - cellOf(area.maxY(), tileH_) - 1, 0, height_);
+    const int rowEnd = clampTo(double(height_ - 1) - cellOf(area.minY(), tileH_) + overhangY + 1, 0, height_);
+
+    for (int row = rowFirst; row < rowEnd; ++row) {
         const float y0 = float(height_ - 1 - row) * float(tileH_);
-        for (int col = 0; col < width_; ++col) {
+        for (int col = colFirst; col < colEnd; ++col) {
             const size_t index = size_t(row) * size_t(width_) + size_t(col);
             const uint32_t raw = cells_[index];
             const TileSetInfo* ts = tilesetFor(raw & kTileGidMask);

@@ -283,3 +283,21 @@ TEST_F(DirectorTest, TransitionRefusesTheRunningSceneAndNullScenes) {
     driver.step();
     EXPECT_EQ(d.runningScene(), s.get());
 }
+
+TEST_F(DirectorTest, SceneReplacedDuringATransitionTakesBothScenesOffStage) {
+    Stage out("out", &journal), in("in", &journal), other("other", &journal);
+    d.runWithScene(out.scene.get());
+    d.replaceScene(TransitionFade::create(1.f, in.scene.get()).get());
+    driver.step(10);
+    d.replaceScene(other.scene.get());
+    driver.step();
+    EXPECT_EQ(d.runningScene(), other.scene.get());
+    EXPECT_FALSE(in.layer->isRunning());
+    EXPECT_FALSE(out.layer->isRunning());
+    EXPECT_EQ(in.layer->updates, 10);
+    driver.step(100);
+    EXPECT_EQ(d.runningScene(), other.scene.get());  // the fade's finish never comes
+    EXPECT_EQ(in.layer->updates, 10);
+    tap(1);
+    EXPECT_EQ(journal, "other.began:1 other.ended:1 ");
+}

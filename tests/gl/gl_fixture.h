@@ -54,6 +54,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(gl.create(kW, kH)) << gl.error();
+        // A true ES 2.0 context (MESA_GLES_VERSION_OVERRIDE), so newer calls fail here.
+        ASSERT_NE(gl.description().find("OpenGL ES 2.0"), std::string::npos) << gl.description();
         ASSERT_TRUE(renderer.init()) << renderer.lastError();
         renderer.setFrameSize(kW, kH);
     }

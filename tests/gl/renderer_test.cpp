@@ -229,6 +229,18 @@ TEST_F(Renderer, TextureOfALostContextNeverDeletesANewName) {
     EXPECT_TRUE(near(pixel(5, 5), {0, 0, 255, 255}));
 }
 
+TEST_F(Renderer, DroppedTextureFreesItsName) {
+    Ptr<Texture> t = solidTexture(2, 2, kWhite);
+    RenderQueue q;
+    q.addQuad(t.get(), ShaderKind::Textured, kBlendAlpha, rectQuad(0, 0, 4, 4));
+    draw(q);
+    const GLuint name = t->glName;
+    ASSERT_NE(name, 0u);
+    EXPECT_TRUE(glIsTexture(name));
+    t = nullptr;
+    EXPECT_FALSE(glIsTexture(name));
+}
+
 TEST_F(Renderer, ScreenshotWritesAPng) {
     RenderQueue q;
     q.addQuad(nullptr, ShaderKind::Solid, kBlendAlpha, rectQuad(0, 0, 10, 10, {255, 0, 0, 255}));

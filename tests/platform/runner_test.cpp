@@ -259,7 +259,11 @@ TEST_F(Runner, HostRestoresAfterALostContextWithoutANewApplication) {
     config.height = 240;
     int made = 0;
     std::string error;
-    ASSERT_TRUE(host.start(config, [&] { ++made; return std::make_unique<TestApp>(); }, error)) << error;
+    auto factory = [&] {
+        ++made;
+        return std::make_unique<TestApp>();
+    };
+    ASSERT_TRUE(host.rendererStart(config, factory, error)) << error;
     host.touchesBegan({{3, {40, 30}}});
     host.tick();
     host.draw();
@@ -267,7 +271,7 @@ TEST_F(Runner, HostRestoresAfterALostContextWithoutANewApplication) {
 
     gl.destroy();
     ASSERT_TRUE(gl.create(320, 240)) << gl.error();
-    ASSERT_TRUE(host.restoreGl(error)) << error;
+    ASSERT_TRUE(host.rendererStart(config, factory, error)) << error;  // the view is attached: restore only
     host.draw();
     EXPECT_EQ(host.renderer().readFrame(), before);
     EXPECT_EQ(made, 1);

@@ -5,6 +5,8 @@
 // v = 0 at the texture's top row (Texture keeps rows top to bottom and they
 // are uploaded as they are).
 //
+// Line widths are window pixels (as glLineWidth), not scaled by any node.
+//
 // One Quads command is one draw call (a very long one is split only past the
 // 16-bit index range). Blend, texture and shader go through a state cache;
 // what it really changes is counted per frame in stats().
@@ -95,6 +97,7 @@ private:
         int sampler = -1;
         int projectionFor[2] = {-1, -1};  // frame size the uniform holds
     };
+    static void releaseTextureName(uint32_t name);
     bool createObjects();
     void forgetObjects();
     bool buildProgram(Program& p, const char* vs, const char* fs);

@@ -166,10 +166,6 @@ public:
     // Passes the opacity on to every item.
     void setOpacity(uint8_t opacity) override;
 
-    // Lines the items up about the menu's origin.
-    void alignItemsVertically(float padding = 5.f);
-    void alignItemsHorizontally(float padding = 5.f);
-
     // Per-touch handling, called by the touch dispatcher.
     bool touchBegan(const Touch& touch);
     void touchMoved(const Touch& touch);

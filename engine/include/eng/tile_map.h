@@ -64,7 +64,7 @@ public:
     void setAliasTexParameters();
     void setAntiAliasTexParameters();
 
-    // All cells in one command per tileset picture.
+    // The cells that can reach the window, in one command per tileset picture.
     void draw(RenderQueue& queue, const Affine& nodeToWorld) override;
 
 private:
