@@ -1,0 +1,222 @@
+// Test-only natives of co.qzt.tarnVale.test.common.Probe. Linked against the
+// game library, so it sees that library's engine state (one settings store,
+// one director), and calls the bridge functions by name.
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/app_delegate.h"
+#include "app/bridge.h"
+#include "eng/audio_player.h"
+#include "eng/director.h"
+#include "eng/gl_view.h"
+#include "eng/jni_support.h"
+#include "eng/layer.h"
+#include "eng/log.h"
+#include "eng/notification_center.h"
+#include "eng/scene.h"
+#include "eng/settings.h"
+#include "menu/menu_scene.h"
+
+#define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+int g_foregroundNotices = 0;
+eng::RecordingAudioBackend* g_audio = nullptr;
+std::vector<std::string> g_input;
+
+// Writes down every touch and back key that reaches the running scene.
+class InputRecorder : public eng::Layer {
+public:
+    static eng::Ptr<InputRecorder> create() {
+        eng::Ptr<InputRecorder> l(new InputRecorder);
+        return l->init() ? l : nullptr;
+    }
+    void touchesBegan(const eng::TouchSet& t) override { note("began", t); }
+    void touchesMoved(const eng::TouchSet& t) override { note("moved", t); }
+    void touchesEnded(const eng::TouchSet& t) override { note("ended", t); }
+    void touchesCancelled(const eng::TouchSet& t) override { note("cancelled", t); }
+    void keyBackClicked() override { g_input.push_back("back"); }
+
+private:
+    void note(const char* phase, const eng::TouchSet& touches) {
+        for (const eng::Touch* t : touches)
+            g_input.push_back(eng::format("%s %d %g,%g", phase, t->id, t->location.x, t->location.y));
+    }
+};
+
+jobjectArray toJava(JNIEnv* env, const std::vector<std::string>& lines) {
+    eng::jni::LocalRef<jclass> stringClass(env, env->FindClass("java/lang/String"));
+    jobjectArray out = env->NewObjectArray(static_cast<jsize>(lines.size()), stringClass.get(), nullptr);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        eng::jni::LocalRef<jstring> s(env, eng::jni::newString(env, lines[i]));
+        env->SetObjectArrayElement(out, static_cast<jsize>(i), s.get());
+    }
+    return out;
+}
+
+using Texts = std::vector<const char*>;
+using BridgeFunction = std::function<void(const Texts&)>;
+
+const std::map<std::string, BridgeFunction>& bridgeFunctions() {
+    static const std::map<std::string, BridgeFunction> table = {
+        {"showAdsJNI", [](const Texts& t) { showAdsJNI(t[0]); }},
+        {"hideAdsJNI", [](const Texts& t) { hideAdsJNI(t[0]); }},
+        {"openExtURLJNI", [](const Texts& t) { openExtURLJNI(t[0]); }},
+        {"loadAdsAndScoreloopJNI", [](const Texts&) { loadAdsAndScoreloopJNI(); }},
+        {"showMessageBoxJNINew", [](const Texts& t) { showMessageBoxJNINew(t[0], t[1], t[2], t[3], t[4]); }},
+        {"openDashboardJNI", [](const Texts&) { openDashboardJNI(); }},
+        {"openFacebookJNI", [](const Texts&) { openFacebookJNI(); }},
+        {"postLeaderboardJNI", [](const Texts& t) { postLeaderboardJNI(t[0], t[1]); }},
+        {"postAchievementJNI", [](const Texts& t) { postAchievementJNI(t[0]); }},
+        {"loadInterstitial", [](const Texts&) { loadInterstitial(); }},
+        {"showInterstitial", [](const Texts&) { showInterstitial(); }},
+        {"sendLevelAnalytics", [](const Texts& t) { sendLevelAnalytics(t[0], t[1]); }},
+        {"sendLevelSuccessAnalytics", [](const Texts& t) { sendLevelSuccessAnalytics(t[0]); }},
+        {"setLanguageJNI", [](const Texts&) { setLanguageJNI(); }},
+    };
+    return table;
+}
+
+// The Java texts as UTF-8, null kept as null; padded to five so a function
+// given too few texts reads nulls.
+struct JavaTexts {
+    std::vector<std::string> storage;
+    Texts texts;
+    JavaTexts(JNIEnv* env, jobjectArray array) {
+        const jsize n = array ? env->GetArrayLength(array) : 0;
+        storage.resize(static_cast<size_t>(n));
+        std::vector<bool> isNull(static_cast<size_t>(n), true);
+        for (jsize i = 0; i < n; ++i) {
+            auto s = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+            if (s) {
+                storage[static_cast<size_t>(i)] = eng::jni::toUtf8(env, s);
+                isNull[static_cast<size_t>(i)] = false;
+                env->DeleteLocalRef(s);
+            }
+        }
+        for (jsize i = 0; i < n; ++i)
+            texts.push_back(isNull[static_cast<size_t>(i)] ? nullptr : storage[static_cast<size_t>(i)].c_str());
+        while (texts.size() < 5) texts.push_back(nullptr);
+    }
+};
+
+bool callBridge(JNIEnv* env, jstring function, jobjectArray args, int times) {
+    const std::string name = eng::jni::toUtf8(env, function);
+    auto it = bridgeFunctions().find(name);
+    if (it == bridgeFunctions().end()) {
+        env->ThrowNew(env->FindClass("java/lang/IllegalArgumentException"), ("no bridge function " + name).c_str());
+        return false;
+    }
+    JavaTexts texts(env, args);
+    for (int i = 0; i < times; ++i) {
+        it->second(texts.texts);
+        if (env->ExceptionCheck()) return false;  // left pending: the test sees it thrown
+    }
+    return true;
+}
+
+std::string text(JNIEnv* env, jstring s) { return eng::jni::toUtf8(env, s); }
+
+// A second store on the shared store's file: what a new run would read.
+template <class F>
+auto readStored(F read) {
+    eng::Settings onDisk;
+    onDisk.open(eng::Settings::shared().path());
+    return read(onDisk);
+}
+
+}  // namespace
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    g_vm = vm;
+    eng::NotificationCenter::shared().addObserver("event_come_to_foreground", [] { ++g_foregroundNotices; });
+    return JNI_VERSION_1_6;
+}
+
+PROBE(jint, loadVersion)(JNIEnv*, jclass) {
+    // The game library is already loaded; ask its load entry once more.
+    void* lib = dlopen("libmossburrow2.so", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) return -1;
+    auto onLoad = reinterpret_cast<jint (*)(JavaVM*, void*)>(dlsym(lib, "JNI_OnLoad"));
+    const jint version = onLoad ? onLoad(g_vm, nullptr) : -2;
+    dlclose(lib);
+    return version;
+}
+
+PROBE(jboolean, call)(JNIEnv* env, jclass, jstring function, jobjectArray args) {
+    return callBridge(env, function, args, 1) && !env->ExceptionCheck();
+}
+
+PROBE(jboolean, callMany)(JNIEnv* env, jclass, jstring function, jobjectArray args, jint times) {
+    return callBridge(env, function, args, times) && !env->ExceptionCheck();
+}
+
+PROBE(jint, getInt)(JNIEnv* env, jclass, jstring key, jint def) {
+    return eng::Settings::shared().getInt(text(env, key), def);
+}
+PROBE(jboolean, getBool)(JNIEnv* env, jclass, jstring key, jboolean def) {
+    return eng::Settings::shared().getBool(text(env, key), def);
+}
+PROBE(jstring, getString)(JNIEnv* env, jclass, jstring key, jstring def) {
+    return eng::jni::newString(env, eng::Settings::shared().getString(text(env, key), text(env, def)));
+}
+PROBE(void, flush)(JNIEnv*, jclass) { eng::Settings::shared().flush(); }
+
+PROBE(jint, storedInt)(JNIEnv* env, jclass, jstring key, jint def) {
+    return readStored([&](eng::Settings& s) { return s.getInt(text(env, key), def); });
+}
+PROBE(jboolean, storedBool)(JNIEnv* env, jclass, jstring key, jboolean def) {
+    return readStored([&](eng::Settings& s) { return s.getBool(text(env, key), def); });
+}
+PROBE(jstring, storedString)(JNIEnv* env, jclass, jstring key, jstring def) {
+    const std::string v = readStored([&](eng::Settings& s) { return s.getString(text(env, key), text(env, def)); });
+    return eng::jni::newString(env, v);
+}
+
+PROBE(jdouble, animationInterval)(JNIEnv*, jclass) { return eng::Director::instance().animationInterval(); }
+PROBE(jfloat, contentScale)(JNIEnv*, jclass) { return eng::Director::instance().contentScaleFactor(); }
+PROBE(jboolean, displayStats)(JNIEnv*, jclass) { return eng::Director::instance().isDisplayStats(); }
+PROBE(jboolean, directorPaused)(JNIEnv*, jclass) { return eng::Director::instance().isPaused(); }
+PROBE(jfloat, frameWidth)(JNIEnv*, jclass) { return eng::GLView::shared()->frameSize().width; }
+PROBE(jfloat, frameHeight)(JNIEnv*, jclass) { return eng::GLView::shared()->frameSize().height; }
+PROBE(jlong, delegateId)(JNIEnv*, jclass) { return reinterpret_cast<jlong>(AppDelegate::sharedInstance()); }
+PROBE(jlong, runningSceneId)(JNIEnv*, jclass) {
+    return reinterpret_cast<jlong>(eng::Director::instance().runningScene());
+}
+PROBE(jboolean, titleLayerExists)(JNIEnv*, jclass) { return MenuScene::sharedInstance() != nullptr; }
+PROBE(jboolean, titleSceneRunning)(JNIEnv*, jclass) {
+    eng::Scene* running = eng::Director::instance().runningScene();
+    MenuScene* title = MenuScene::sharedInstance();
+    return running && title && title->parent() == running && title->isRunning();
+}
+PROBE(void, clearTitleLayer)(JNIEnv*, jclass) { MenuScene::setSharedInstanceNULL(); }
+PROBE(jint, foregroundNotices)(JNIEnv*, jclass) { return g_foregroundNotices; }
+
+PROBE(void, recordAudio)(JNIEnv*, jclass) { g_audio = &eng::AudioPlayer::shared().useRecordingBackend(); }
+PROBE(jobjectArray, musicCalls)(JNIEnv* env, jclass) {
+    std::vector<std::string> music;
+    if (g_audio) {
+        for (const eng::AudioEvent& e : g_audio->events()) {
+            if (e.kind == eng::AudioEvent::Kind::PauseMusic) music.push_back("pause");
+            if (e.kind == eng::AudioEvent::Kind::ResumeMusic) music.push_back("resume");
+        }
+    }
+    return toJava(env, music);
+}
+
+PROBE(void, recordInput)(JNIEnv*, jclass) {
+    eng::Scene* running = eng::Director::instance().runningScene();
+    if (!running) return;
+    eng::Ptr<InputRecorder> recorder = InputRecorder::create();
+    recorder->setTouchEnabled(true);
+    recorder->setKeypadEnabled(true);
+    running->addChild(recorder);
+}
+PROBE(jobjectArray, inputCalls)(JNIEnv* env, jclass) { return toJava(env, g_input); }

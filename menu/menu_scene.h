@@ -1,0 +1,29 @@
+// The title menu layer, as far as the application shell needs it: the first
+// scene, the live-instance pointer and the graphics-level setter. It shows
+// only a plain sky; the title screen with its buttons and slots replaces it.
+#pragma once
+
+#include "eng/layer.h"
+#include "eng/ref.h"
+#include "eng/scene.h"
+
+class MenuScene : public eng::Layer {
+public:
+    // A new scene whose only child is a new title menu layer.
+    static eng::Ptr<eng::Scene> scene();
+    // Allocates and initialises; null when initialisation fails.
+    static eng::Ptr<MenuScene> create();
+    // The live title menu, or null.
+    static MenuScene* sharedInstance();
+    static void setSharedInstanceNULL();
+
+    ~MenuScene() override;
+    bool init() override;
+
+    // Stores the level (1 to 4) as "performanceLevel" and flushes; the title
+    // screen itself looks the same at every level.
+    void setPerformanceLevel(int level);
+
+protected:
+    MenuScene() = default;
+};
