@@ -9,7 +9,9 @@
 #include "eng/director.h"
 #include "eng/headless.h"
 #include "eng/label_bmfont.h"
+#include "eng/settings.h"
 #include "eng/sprite.h"
+#include "menu/menu_scene.h"
 #include "pack_sampler.h"
 #include "pack_test_util.h"
 
@@ -24,6 +26,7 @@ struct SceneCase {
 const std::vector<SceneCase>& sceneCases() {
     static const std::vector<SceneCase> cases = {
         {"pack sampler", [](const pack::Manifest& m) { return pack_test::makePackSampler(m); }, 10},
+        {"title menu", [](const pack::Manifest&) { return MenuScene::scene(); }, 30},
     };
     return cases;
 }
@@ -51,6 +54,7 @@ protected:
     }
     void TearDown() override {
         eng::Director::reset();
+        eng::Settings::shared().close();
         eng::LabelBMFont::purgeCachedFonts();
         LogFixture::TearDown();
     }
@@ -68,6 +72,9 @@ TEST_P(SceneRun, EverySceneRunsWithoutAMissingFrameOrFile) {
         lines_.clear();
         useAssets(pack_test::assetDir(), tile);
         eng::Director::instance().setWinSize(windowFor(tile));
+        // A fresh store in memory with the asset size the title menu writes.
+        eng::Settings::shared().close();
+        eng::Settings::shared().setInt("tileSize", tile);
 
         eng::Ptr<eng::Scene> scene = c.make(manifest_);
         ASSERT_TRUE(scene) << c.name << " made no scene";

@@ -38,18 +38,11 @@ Rgba colourFor(const std::string& name) {
     return hsv(hue, 0.62, value);
 }
 
-Packed packBoxes(const std::vector<std::pair<int, int>>& sizes, int padding) {
-    long long area = 0;
-    int widest = 0;
-    for (auto [w, h] : sizes) {
-        area += (long long)(w + padding) * (h + padding);
-        widest = std::max(widest, w + 2 * padding);
-    }
-    int width = 64;
-    while (width < widest || (long long)width * width < area) width *= 2;
+namespace {
+
+Packed shelves(const std::vector<std::pair<int, int>>& sizes, int padding, int width) {
     Packed p;
-    p.width = width;
-    int x = padding, y = padding, shelf = 0;
+    int x = padding, y = padding, shelf = 0, right = 0;
     for (auto [w, h] : sizes) {
         if (x + w + padding > width) {
             x = padding;
@@ -57,11 +50,37 @@ Packed packBoxes(const std::vector<std::pair<int, int>>& sizes, int padding) {
             shelf = 0;
         }
         p.at.emplace_back(x, y);
+        right = std::max(right, x + w);
         x += w + padding;
         shelf = std::max(shelf, h);
     }
+    p.width = right + padding;
     p.height = y + shelf + padding;
     return p;
+}
+
+}  // namespace
+
+// Tries shelf widths from the widest box up and keeps the picture with the
+// shortest longest side (textures need no power-of-two size).
+Packed packBoxes(const std::vector<std::pair<int, int>>& sizes, int padding) {
+    long long area = 0;
+    int widest = 2 * padding + 1;
+    for (auto [w, h] : sizes) {
+        area += (long long)(w + padding) * (h + padding);
+        widest = std::max(widest, w + 2 * padding);
+    }
+    Packed best;
+    const int limit = std::max(widest, int(std::sqrt(double(area)) * 2) + 1);
+    for (int width = widest; width <= limit; width += std::max(1, widest / 8)) {
+        Packed p = shelves(sizes, padding, width);
+        // The longest side first (GPUs cap it), then the area.
+        const auto key = std::make_pair(std::max(p.width, p.height), (long long)p.width * p.height);
+        if (best.at.empty() ||
+            key < std::make_pair(std::max(best.width, best.height), (long long)best.width * best.height))
+            best = p;
+    }
+    return best;
 }
 
 namespace {
