@@ -207,6 +207,19 @@ TEST_F(WavesTest, SplashSpreadsAndDiesAway) {
     EXPECT_LT(maxAbs(waves->heights), 1e-3f);
 }
 
+TEST_F(WavesTest, EndColumnsStandInForTheirMissingNeighbours) {
+    Waves* waves = onStage(60, 20);
+    const size_t last = waves->heights.size() - 1;
+    waves->heights[0] = 1.f;
+    waves->heights[last] = -2.f;
+    waves->diffuse();
+    EXPECT_NEAR(waves->heights[0], 0.95 * (0.7 + 0.3 * (1.0 + 0.0) / 2.0), 1e-6);
+    EXPECT_NEAR(waves->heights[1], 0.95 * 0.3 * 0.5, 1e-6);
+    EXPECT_NEAR(waves->heights[last], 0.95 * (0.7 * -2.0 + 0.3 * (0.0 - 2.0) / 2.0), 1e-6);
+    EXPECT_NEAR(waves->heights[last - 1], 0.95 * 0.3 * -1.0, 1e-6);
+    EXPECT_EQ(waves->heights[2], 0.f);
+}
+
 struct ClampCase {
     bool wide;
     double v;
