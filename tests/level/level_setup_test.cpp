@@ -386,12 +386,23 @@ TEST_F(LevelSetup, StartModesOnTheTowers) {
 
 // ---- lifecycle -------------------------------------------------------------------------
 
+TEST_F(LevelSetup, SetUpClearsTheOtherScenesPointers) {
+    eng::Ptr<MenuScene> menu = MenuScene::create();
+    eng::Ptr<WorldLevelScene> worldMap = WorldLevelScene::create();
+    eng::Ptr<Waves> oldWater = Waves::wavesWithBounds(eng::Rect(0, 0, 54, 54));
+    ASSERT_TRUE(MenuScene::sharedInstance() && WorldLevelScene::sharedInstance() && Waves::sharedInstance());
+    GameScene* g = build(plainMap(), window(480, 320));  // no water in it
+    ASSERT_TRUE(g);
+    EXPECT_EQ(GameScene::sharedInstance(), g);
+    EXPECT_EQ(MenuScene::sharedInstance(), nullptr);
+    EXPECT_EQ(WorldLevelScene::sharedInstance(), nullptr);
+    EXPECT_EQ(Waves::sharedInstance(), nullptr);
+}
+
 TEST_F(LevelSetup, SharedPointerFollowsTheLiveLayer) {
     GameScene* first = build(plainMap(), window(480, 320));
     ASSERT_TRUE(first);
     EXPECT_EQ(GameScene::sharedInstance(), first);
-    EXPECT_EQ(MenuScene::sharedInstance(), nullptr);
-    EXPECT_EQ(WorldLevelScene::sharedInstance(), nullptr);
 
     // A retry builds the next layer before the old one goes: the old one's
     // end must leave the new pointer alone.
