@@ -187,6 +187,10 @@ struct HeartCase {
     uint8_t i1, i2, i3, armourOpacity;  // opacities right after the call; 0: no armour icon
 };
 
+void PrintTo(const HeartCase& c, std::ostream* os) {
+    *os << "health" << c.health << (c.armour ? "_armour" : "") << (c.add ? "_plus" : "_minus");
+}
+
 class Hearts : public GuiTest, public ::testing::WithParamInterface<HeartCase> {};
 
 TEST_P(Hearts, AddAndLose) {
@@ -257,6 +261,8 @@ struct GuardianCase {
     int level;
     float w, h;
 };
+
+void PrintTo(const GuardianCase& c, std::ostream* os) { *os << "level" << c.level << "_" << c.w; }
 
 class GuardianHits : public GuiTest, public ::testing::WithParamInterface<GuardianCase> {};
 
