@@ -114,6 +114,8 @@ void Director::applyNextScene() {
     next_ = nullptr;
     if (next == running_) return;
     Ptr<Scene> old = running_;
+    // The old scene leaves knowing which one follows it (a transition asks).
+    running_ = next;
     // A transition takes the outgoing scene off the stage itself, at its end.
     const bool nextIsTransition = dynamic_cast<TransitionScene*>(next.get()) != nullptr;
     if (old && !nextIsTransition) {
@@ -124,7 +126,6 @@ void Director::applyNextScene() {
         // A scene pushed over stays for its pop; any other leaves for good.
         if (!isInStack(old.get())) old->cleanup();
     }
-    running_ = next;
     // The incoming scene of a finished transition is already on stage.
     if (!next->isRunning()) {
         next->onEnter();

@@ -72,9 +72,9 @@ bool MenuItem::hitTest(Vec2 worldPoint) const {
 
 // ---- MenuItemSprite ---------------------------------------------------------------
 
-Ptr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selected, Node* disabled) {
+Ptr<MenuItemSprite> MenuItemSprite::create(NodeArg normal, NodeArg selected, NodeArg disabled) {
     Ptr<MenuItemSprite> item(new MenuItemSprite);
-    if (!item->initWithImages(normal, selected, disabled)) return nullptr;
+    if (!item->initWithImages(normal.node, selected.node, disabled.node)) return nullptr;
     return item;
 }
 
@@ -102,20 +102,23 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
     slot = image;
 }
 
-void MenuItemSprite::setNormalImage(Node* image) {
+void MenuItemSprite::setNormalImage(NodeArg arg) {
+    Node* image = arg.node;
     replaceImage(normal_, image);
     if (normal_) setContentSize(normal_->contentSize());
     applyColors();
     updateImages();
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) {
+void MenuItemSprite::setSelectedImage(NodeArg arg) {
+    Node* image = arg.node;
     replaceImage(selectedImage_, image);
     applyColors();
     updateImages();
 }
 
-void MenuItemSprite::setDisabledImage(Node* image) {
+void MenuItemSprite::setDisabledImage(NodeArg arg) {
+    Node* image = arg.node;
     replaceImage(disabled_, image);
     applyColors();
     updateImages();
@@ -198,28 +201,6 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 void Menu::setOpacity(uint8_t opacity) {
     Layer::setOpacity(opacity);
     for (const Ptr<Node>& c : children()) c->setOpacity(opacity);
-}
-
-void Menu::alignItemsVertically(float padding) {
-    float height = -padding;
-    for (const Ptr<Node>& c : children()) height += c->contentSize().height * c->scaleY() + padding;
-    float y = height / 2.f;
-    for (const Ptr<Node>& c : children()) {
-        const float h = c->contentSize().height * c->scaleY();
-        c->setPosition(Vec2(0.f, y - h / 2.f));
-        y -= h + padding;
-    }
-}
-
-void Menu::alignItemsHorizontally(float padding) {
-    float width = -padding;
-    for (const Ptr<Node>& c : children()) width += c->contentSize().width * c->scaleX() + padding;
-    float x = -width / 2.f;
-    for (const Ptr<Node>& c : children()) {
-        const float w = c->contentSize().width * c->scaleX();
-        c->setPosition(Vec2(x + w / 2.f, 0.f));
-        x += w + padding;
-    }
 }
 
 void Menu::registerTouches() { Director::instance().touchDispatcher().addMenu(this); }

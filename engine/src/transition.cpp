@@ -63,18 +63,23 @@ void TransitionScene::onExit() {
     Director& d = Director::instance();
     Ptr<Scene> out = out_;
     Ptr<Scene> in = in_;
-    if (out && out != in) {
+    if (out && out == d.runningScene()) {
+        // Sent back to the outgoing scene: it stays on stage.
+        out->setVisible(true);
+        out->onEnterTransitionDidFinish();
+    } else if (out && out != in) {
         if (out->isRunning()) out->onExit();
         if (!d.isInStack(out.get())) out->cleanup();
         out->setVisible(true);
     }
-    if (finished_) {
+    if (in == d.runningScene()) {
         in->onEnterTransitionDidFinish();
-    } else if (in->isRunning() && in != d.runningScene()) {
-        // Replaced before its end: the incoming scene never arrives.
+    } else if (in->isRunning()) {
+        // Replaced by another scene: the incoming one never arrives.
         in->onExitTransitionDidStart();
         in->onExit();
         if (!d.isInStack(in.get())) in->cleanup();
+        in->setVisible(true);
     }
 }
 

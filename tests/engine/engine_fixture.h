@@ -13,7 +13,7 @@
 #include "eng/scene.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         eng::Director::reset();
         scene = eng::Scene::create();

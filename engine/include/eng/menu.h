@@ -13,6 +13,7 @@
 // not grow; its pressed picture is tinted (200, 200, 200) instead.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -24,6 +25,15 @@
 namespace eng {
 
 class Action;
+
+// A node argument given as a raw pointer, a Ptr or null.
+struct NodeArg {
+    Node* node;
+    NodeArg(Node* n) : node(n) {}
+    NodeArg(std::nullptr_t) : node(nullptr) {}
+    template <class T>
+    NodeArg(const Ptr<T>& n) : node(n.get()) {}
+};
 
 class MenuItem : public Node {
 public:
@@ -97,15 +107,15 @@ private:
 // set on the item passes to its pictures.
 class MenuItemSprite : public MenuItem {
 public:
-    static Ptr<MenuItemSprite> create(Node* normal, Node* selected, Node* disabled = nullptr);
+    static Ptr<MenuItemSprite> create(NodeArg normal, NodeArg selected, NodeArg disabled = nullptr);
     template <class T, class M>
-    static Ptr<MenuItemSprite> create(Node* normal, Node* selected, T* target, M method) {
+    static Ptr<MenuItemSprite> create(NodeArg normal, NodeArg selected, T* target, M method) {
         Ptr<MenuItemSprite> item = create(normal, selected, nullptr);
         if (item) item->setTarget(target, method);
         return item;
     }
     template <class T, class M>
-    static Ptr<MenuItemSprite> create(Node* normal, Node* selected, Node* disabled, T* target, M method) {
+    static Ptr<MenuItemSprite> create(NodeArg normal, NodeArg selected, NodeArg disabled, T* target, M method) {
         Ptr<MenuItemSprite> item = create(normal, selected, disabled);
         if (item) item->setTarget(target, method);
         return item;
@@ -115,9 +125,9 @@ public:
     Node* normalImage() const { return normal_; }
     Node* selectedImage() const { return selectedImage_; }
     Node* disabledImage() const { return disabled_; }
-    void setNormalImage(Node* image);
-    void setSelectedImage(Node* image);
-    void setDisabledImage(Node* image);
+    void setNormalImage(NodeArg image);
+    void setSelectedImage(NodeArg image);
+    void setDisabledImage(NodeArg image);
 
     void setOpacity(uint8_t opacity) override;
     void setColor(Color3B color) override;
@@ -155,10 +165,6 @@ public:
 
     // Passes the opacity on to every item.
     void setOpacity(uint8_t opacity) override;
-
-    // Lines the items up about the menu's origin.
-    void alignItemsVertically(float padding = 5.f);
-    void alignItemsHorizontally(float padding = 5.f);
 
     // Per-touch handling, called by the touch dispatcher.
     bool touchBegan(const Touch& touch);
