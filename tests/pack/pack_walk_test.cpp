@@ -9,6 +9,7 @@
 
 #include "eng/bmfont.h"
 #include "eng/tmx.h"
+#include "eng/utf8.h"
 #include "pack/manifest.h"
 #include "pack/pixel_font.h"
 #include "pack_test_util.h"
@@ -94,7 +95,7 @@ protected:
         const std::string required =
             "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,:;!?-+'\"()/%"
             "äöüÄÖÜßéèêàâçôîûëïùœÉÈÀÇŒ…";
-        for (uint32_t cp : pack::decodeUtf8(required)) {
+        for (uint32_t cp : eng::decodeUtf8(required)) {
             const eng::BMGlyph* g = f.glyph(cp);
             ASSERT_NE(g, nullptr) << e.name << " lacks U+" << std::hex << cp;
             EXPECT_GT(g->xadvance, 0);

@@ -101,9 +101,7 @@ bool callStaticVoid(const char* cls, const char* method, const char* signature,
 std::optional<std::string> callStaticString(const char* cls, const char* method, const char* signature,
                                             std::initializer_list<std::string> stringArgs = {});
 
-// UTF-8 to UTF-16; each maximal ill-formed subsequence (stray continuation
-// byte, cut-off or overlong sequence, surrogate, value above U+10FFFF)
-// becomes one U+FFFD.
+// UTF-8 to UTF-16; ill-formed parts become U+FFFD as eng::decodeUtf8 reads them.
 std::u16string utf8ToUtf16(std::string_view utf8);
 
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
