@@ -46,25 +46,26 @@ void clearStale(JNIEnv* env) {
     if (env->ExceptionCheck()) clearException(env, "an earlier call");
 }
 
-// Builds the string arguments; false (all deleted again) when one fails.
-bool makeStrings(JNIEnv* env, std::initializer_list<std::string> texts, std::vector<jvalue>& values) {
-    values.reserve(texts.size());
-    for (const std::string& text : texts) {
-        jvalue v;
-        v.l = newString(env, text);
-        if (!v.l) {
-            for (jvalue& made : values) env->DeleteLocalRef(made.l);
-            values.clear();
-            return false;
-        }
-        values.push_back(v);
-    }
-    return true;
+void deleteStrings(JNIEnv* env, std::vector<jvalue>& values) {
+    for (jvalue& v : values)
+        if (v.l) env->DeleteLocalRef(v.l);
+    values.clear();
 }
 
-void deleteStrings(JNIEnv* env, std::vector<jvalue>& values) {
-    for (jvalue& v : values) env->DeleteLocalRef(v.l);
-    values.clear();
+// Builds the string arguments (a missing text stays a null string); false
+// (all deleted again) when one cannot be made.
+bool makeStrings(JNIEnv* env, const std::vector<Text>& texts, std::vector<jvalue>& values) {
+    values.reserve(texts.size());
+    for (const Text& text : texts) {
+        jvalue v;
+        v.l = text ? newString(env, *text) : nullptr;
+        values.push_back(v);
+        if (text && !v.l) {
+            deleteStrings(env, values);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool checkSignature(const char* cls, const char* method, const char* signature, size_t argCount,
@@ -169,14 +170,13 @@ std::string toUtf8(JNIEnv* env, jstring s) {
     return utf16ToUtf8(units);
 }
 
-bool callStaticVoid(const char* cls, const char* method, const char* signature,
-                    std::initializer_list<std::string> stringArgs) {
+bool callStaticVoid(const char* cls, const char* method, const char* signature, const std::vector<Text>& texts) {
     if (!g_vm.load()) return false;
-    if (!checkSignature(cls, method, signature, stringArgs.size(), "V")) return false;
+    if (!checkSignature(cls, method, signature, texts.size(), "V")) return false;
     StaticMethod m(cls, method, signature);
     if (!m) return false;
     std::vector<jvalue> args;
-    if (!makeStrings(m.env(), stringArgs, args)) return false;
+    if (!makeStrings(m.env(), texts, args)) return false;
     m.env()->CallStaticVoidMethodA(m.cls(), m.id(), args.data());
     const bool threw = m.clearException();
     deleteStrings(m.env(), args);
@@ -184,13 +184,13 @@ bool callStaticVoid(const char* cls, const char* method, const char* signature,
 }
 
 std::optional<std::string> callStaticString(const char* cls, const char* method, const char* signature,
-                                            std::initializer_list<std::string> stringArgs) {
+                                            const std::vector<Text>& texts) {
     if (!g_vm.load()) return std::nullopt;
-    if (!checkSignature(cls, method, signature, stringArgs.size(), kStringType)) return std::nullopt;
+    if (!checkSignature(cls, method, signature, texts.size(), kStringType)) return std::nullopt;
     StaticMethod m(cls, method, signature);
     if (!m) return std::nullopt;
     std::vector<jvalue> args;
-    if (!makeStrings(m.env(), stringArgs, args)) return std::nullopt;
+    if (!makeStrings(m.env(), texts, args)) return std::nullopt;
     jobject result = m.env()->CallStaticObjectMethodA(m.cls(), m.id(), args.data());
     const bool threw = m.clearException();
     deleteStrings(m.env(), args);
