@@ -14,25 +14,13 @@ Ptr<Sprite> Sprite::create() {
 }
 
 Ptr<Sprite> Sprite::create(const std::string& file) {
-    LoadResult<Ptr<Texture>> texture = TextureCache::shared().load(file);
-    if (!texture) {
-        if (texture.error() == file + ": file not found") {
-            logOnce("missing file: " + file, "missing file: %s", file.c_str());
-        } else {
-            logOnce("missing file: " + file, "missing file: %s (%s)", file.c_str(), texture.error().c_str());
-        }
-        return create();
-    }
-    return createWithTexture(texture.value().get());
+    Texture* texture = TextureCache::shared().imageOrMissing(file);
+    return texture ? createWithTexture(texture) : create();
 }
 
 Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
-    SpriteFrame* frame = FrameCache::shared().spriteFrameByName(name);
-    if (!frame) {
-        logOnce("missing frame: " + name, "missing frame: %s", name.c_str());
-        return create();
-    }
-    return createWithSpriteFrame(frame);
+    SpriteFrame* frame = FrameCache::shared().frameOrMissing(name);
+    return frame ? createWithSpriteFrame(frame) : create();
 }
 
 Ptr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
@@ -91,12 +79,8 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setDisplayFrameWithName(const std::string& name) {
-    SpriteFrame* frame = FrameCache::shared().spriteFrameByName(name);
-    if (!frame) {
-        logOnce("missing frame: " + name, "missing frame: %s", name.c_str());
-        return;
-    }
-    setDisplayFrame(frame);
+    // A missing name keeps the frame shown now.
+    if (SpriteFrame* frame = FrameCache::shared().frameOrMissing(name)) setDisplayFrame(frame);
 }
 
 SpriteFrame* Sprite::displayFrame() const {
