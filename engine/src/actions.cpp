@@ -17,16 +17,6 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 
 float lerp(float a, float b, float t) { return t >= 1.f ? b : a + (b - a) * t; }
 
-// Cosine of an angle in degrees, exact at multiples of 90°.
-float cosDegrees(float degrees) {
-    double q = std::fmod(static_cast<double>(degrees), 360.0);
-    if (q < 0) q += 360.0;
-    if (q == 0.0) return 1.f;
-    if (q == 90.0 || q == 270.0) return 0.f;
-    if (q == 180.0) return -1.f;
-    return static_cast<float>(std::cos(q * 3.14159265358979323846 / 180.0));
-}
-
 double durationOf(const Action* a) {
     if (dynamic_cast<const RepeatForever*>(a)) return std::numeric_limits<double>::infinity();
     if (auto* f = dynamic_cast<const FiniteTimeAction*>(a)) return f->duration();
@@ -315,7 +305,9 @@ Ptr<OrbitCamera> OrbitCamera::create(float duration, float radius, float deltaRa
 void OrbitCamera::update(float t) {
     if (!target_) return;
     const float angle = t >= 1.f ? angleZ_ + deltaAngleZ_ : angleZ_ + deltaAngleZ_ * t;
-    target_->setOrbitScaleX(cosDegrees(angle));
+    float sine, cosine;
+    sinCosDegrees(angle, sine, cosine);
+    target_->setOrbitScaleX(cosine);
 }
 
 Ptr<DelayTime> DelayTime::create(float duration) { return Ptr<DelayTime>(new DelayTime(duration)); }
