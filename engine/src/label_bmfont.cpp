@@ -130,15 +130,8 @@ void LabelBMFont::draw(RenderQueue& queue, const Affine& nodeToWorld) {
             const float u0 = g.uv.origin.x / tw, v0 = g.uv.origin.y / th;
             const float u1 = (g.uv.origin.x + g.uv.size.width) / tw, v1 = (g.uv.origin.y + g.uv.size.height) / th;
             const float x0 = g.box.origin.x, y0 = g.box.origin.y;
-            const float x1 = x0 + g.box.size.width, y1 = y0 + g.box.size.height;
-            const Vec2 bl = nodeToWorld.apply({x0, y0}), br = nodeToWorld.apply({x1, y0});
-            const Vec2 tl = nodeToWorld.apply({x0, y1}), tr = nodeToWorld.apply({x1, y1});
-            Quad q;
-            q.bl = {bl.x, bl.y, colour, u0, v1};
-            q.br = {br.x, br.y, colour, u1, v1};
-            q.tl = {tl.x, tl.y, colour, u0, v0};
-            q.tr = {tr.x, tr.y, colour, u1, v0};
-            scratch_.push_back(q);
+            scratch_.push_back(makeQuad(nodeToWorld, x0, y0, x0 + g.box.size.width, y0 + g.box.size.height, colour,
+                                        u0, v0, u1, v1));
         }
         queue.addQuads(texture, ShaderKind::Textured, blend_, scratch_.data(), scratch_.size());
     }

@@ -111,18 +111,9 @@ void Sprite::setTexture(Texture* texture) {
 void Sprite::buildQuad(const Affine& nodeToWorld, Quad& quad) const {
     const float x0 = offsetPosition_.x;
     const float y0 = offsetPosition_.y;
-    const float x1 = x0 + rect_.size.width;
-    const float y1 = y0 + rect_.size.height;
-    const Vec2 bl = nodeToWorld.apply({x0, y0});
-    const Vec2 br = nodeToWorld.apply({x1, y0});
-    const Vec2 tl = nodeToWorld.apply({x0, y1});
-    const Vec2 tr = nodeToWorld.apply({x1, y1});
     const Color3B c = color();
-    const Color4B colour(c.r, c.g, c.b, opacity());
-    quad.bl = {bl.x, bl.y, colour, 0.f, 0.f};
-    quad.br = {br.x, br.y, colour, 0.f, 0.f};
-    quad.tl = {tl.x, tl.y, colour, 0.f, 0.f};
-    quad.tr = {tr.x, tr.y, colour, 0.f, 0.f};
+    quad = makeQuad(nodeToWorld, x0, y0, x0 + rect_.size.width, y0 + rect_.size.height,
+                    Color4B(c.r, c.g, c.b, opacity()));
 
     const float w = texture_ ? float(texture_->pixelsWide()) : 0.f;
     const float h = texture_ ? float(texture_->pixelsHigh()) : 0.f;
