@@ -32,14 +32,10 @@ bool startsWith(const std::vector<uint8_t>& b, const char* magic, size_t at = 0)
     return b.size() >= at + n && std::memcmp(b.data() + at, magic, n) == 0;
 }
 
-class PackWalk : public pack_test::LogFixture, public ::testing::WithParamInterface<int> {
+class PackWalk : public pack_test::PackFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        LogFixture::SetUp();
-        manifest_ = pack::loadManifest(pack_test::manifestPath());
-        ASSERT_TRUE(manifest_.ok()) << manifest_.error;
-        ASSERT_TRUE(std::filesystem::exists(pack_test::assetDir() + "/.pack_files"))
-            << "no pack at " << pack_test::assetDir() << ": build the mb_assets target";
+        PackFixture::SetUp();
         useAssets(pack_test::assetDir(), GetParam());
     }
 
@@ -158,7 +154,6 @@ protected:
         }
     }
 
-    pack::Manifest manifest_;
 };
 
 TEST_P(PackWalk, EveryEntryLoadsThroughTheEngineWithoutALogLine) {
