@@ -17,6 +17,16 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 
 float lerp(float a, float b, float t) { return t >= 1.f ? b : a + (b - a) * t; }
 
+// The value of a relative action at progress t. Whatever else changed the
+// value since its last step moves its path along, so that relative actions
+// on one node add up.
+template <class T>
+T stacked(T& start, T& last, T now, T delta, float t) {
+    start += now - last;
+    last = start + delta * std::min(t, 1.f);
+    return last;
+}
+
 double durationOf(const Action* a) {
     if (dynamic_cast<const RepeatForever*>(a)) return std::numeric_limits<double>::infinity();
     if (auto* f = dynamic_cast<const FiniteTimeAction*>(a)) return f->duration();
@@ -45,12 +55,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (!target_) return;
-    // Whatever moved the node since our last step moves our path too.
-    start_ += target_->position() - last_;
-    const Vec2 p = t >= 1.f ? start_ + delta_ : start_ + delta_ * t;
-    target_->setPosition(p);
-    last_ = p;
+    if (target_) target_->setPosition(stacked(start_, last_, target_->position(), delta_, t));
 }
 
 Ptr<MoveTo> MoveTo::create(float duration, Vec2 position) { return Ptr<MoveTo>(new MoveTo(duration, position)); }
@@ -174,11 +179,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (!target_) return;
-    start_ += target_->rotation() - last_;
-    const float r = t >= 1.f ? start_ + by_ : start_ + by_ * t;
-    target_->setRotation(r);
-    last_ = r;
+    if (target_) target_->setRotation(stacked(start_, last_, target_->rotation(), by_, t));
 }
 
 Ptr<SkewTo> SkewTo::create(float duration, float sx, float sy) { return Ptr<SkewTo>(new SkewTo(duration, sx, sy)); }
@@ -205,14 +206,8 @@ void SkewBy::startWithTarget(Node* target) {
 
 void SkewBy::update(float t) {
     if (!target_) return;
-    startX_ += target_->skewX() - lastX_;
-    startY_ += target_->skewY() - lastY_;
-    const float x = t >= 1.f ? startX_ + dx_ : startX_ + dx_ * t;
-    const float y = t >= 1.f ? startY_ + dy_ : startY_ + dy_ * t;
-    target_->setSkewX(x);
-    target_->setSkewY(y);
-    lastX_ = x;
-    lastY_ = y;
+    target_->setSkewX(stacked(startX_, lastX_, target_->skewX(), dx_, t));
+    target_->setSkewY(stacked(startY_, lastY_, target_->skewY(), dy_, t));
 }
 
 // ---- opacity, colour, visibility -------------------------------------------------------
