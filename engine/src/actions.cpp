@@ -379,8 +379,7 @@ bool Sequence::advance() {
 
 void Sequence::step(float dt) {
     if (done_ || !target_) return;
-    if (firstTick_) firstTick_ = false;
-    else elapsed_ += dt;
+    advanceClock(dt);
     actions_[index_]->step(dt);
     // A call-back may have stopped us (stopAllActions, removal with clean-up).
     while (target_ && actions_[index_]->isDone()) {
@@ -505,8 +504,7 @@ void Repeat::startWithTarget(Node* target) {
 
 void Repeat::step(float dt) {
     if (done_ || !target_) return;
-    if (firstTick_) firstTick_ = false;
-    else elapsed_ += dt;
+    advanceClock(dt);
     inner_->step(dt);
     while (target_ && inner_->isDone()) {
         inner_->stop();
