@@ -41,37 +41,48 @@ long intAttr(const pugi::xml_node& node, const char* attr, long lo, long hi, lon
     return long(v);
 }
 
-int base64Value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
+// Values of base64 characters; -1 not base64, -2 white space, -3 padding.
+struct Base64Table {
+    int8_t v[256];
+    Base64Table() {
+        for (int8_t& x : v) x = -1;
+        const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(abc[i])] = int8_t(i);
+        for (char c : {' ', '\n', '\r', '\t'}) v[static_cast<unsigned char>(c)] = -2;
+        v[static_cast<unsigned char>('=')] = -3;
+    }
+};
 
 Bytes decodeBase64(const char* text, const std::string& where) {
-    Bytes out;
-    out.reserve(std::strlen(text) / 4 * 3 + 3);
+    static const Base64Table table;
+    const size_t len = std::strlen(text);
+    Bytes out(len / 4 * 3 + 3);
+    size_t n = 0;
     uint32_t acc = 0;
     int bits = 0;
-    bool padding = false;
-    for (const char* p = text; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') {
+    bool padding = false, bad = false;
+    for (size_t i = 0; i < len; ++i) {
+        const int v = table.v[static_cast<unsigned char>(text[i])];
+        if (v >= 0) {
+            if (padding) {
+                bad = true;
+                break;
+            }
+            acc = (acc << 6) | uint32_t(v);
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                out[n++] = uint8_t(acc >> bits);
+            }
+        } else if (v == -3) {
             padding = true;
-            continue;
-        }
-        const int v = base64Value(c);
-        if (v < 0 || padding) fault(where + ": bad base64 data");
-        acc = (acc << 6) | uint32_t(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(uint8_t(acc >> bits));
+        } else if (v == -1) {
+            bad = true;
+            break;
         }
     }
+    if (bad) fault(where + ": bad base64 data");
+    out.resize(n);
     return out;
 }
 
@@ -181,13 +192,13 @@ void readLayerData(const pugi::xml_node& data, size_t expected, std::vector<uint
         cells.reserve(std::min(expected, std::strlen(text) / 2 + 1));
         readCsv(text, expected, cells, where);
     } else if (encoding == "base64") {
-        const Bytes raw = decodeBase64(data.text().get(), where);
+        Bytes raw = decodeBase64(data.text().get(), where);
         const size_t bytes = expected * 4;
         Bytes plain;
         if (compression.empty()) {
             if (raw.size() != bytes)
                 fault(format("%s: base64 data holds %zu bytes, the layer needs %zu", where.c_str(), raw.size(), bytes));
-            plain = raw;
+            plain = std::move(raw);
         } else if (compression == "zlib" || compression == "gzip") {
             plain = inflateExact(raw, compression == "gzip", bytes, where);
         } else if (compression == "zstd") {

@@ -63,22 +63,14 @@ bool isFault(const std::string& line) {
     return false;
 }
 
-class SceneRun : public pack_test::LogFixture, public ::testing::WithParamInterface<int> {
+class SceneRun : public pack_test::PackFixture, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        LogFixture::SetUp();
-        manifest_ = pack::loadManifest(pack_test::manifestPath());
-        ASSERT_TRUE(manifest_.ok()) << manifest_.error;
-        ASSERT_TRUE(std::filesystem::exists(pack_test::assetDir() + "/.pack_files"))
-            << "no pack at " << pack_test::assetDir() << ": build the mb_assets target";
-    }
     void TearDown() override {
         eng::Director::reset();
         eng::Settings::shared().close();
         eng::LabelBMFont::purgeCachedFonts();
         LogFixture::TearDown();
     }
-    pack::Manifest manifest_;
 };
 
 TEST_P(SceneRun, EverySceneRunsWithoutAMissingFrameOrFile) {
