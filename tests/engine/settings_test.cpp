@@ -197,18 +197,25 @@ TEST(Settings, KilledWriterLeavesExactlyTheLastCompleteFlush) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, 12000);
+    // The writer reports each completed flush through a pipe; each kill waits
+    // for 0 to 2 of them and then a random part of a flush, so the kills land
+    // in every phase however fast or loaded the machine is.
+    std::uniform_int_distribution<int> flushesBeforeKill(0, 2);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
 
     int last = 0;
     int advanced = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(reports[0]);
             Settings s;
             if (!s.open(path)) _exit(3);
             int group = s.getInt("group");
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             while (std::chrono::steady_clock::now() < end) {
                 ++group;
                 for (int k = 0; k < kKeys; ++k) {
@@ -218,11 +225,19 @@ TEST(Settings, KilledWriterLeavesExactlyTheLastCompleteFlush) {
                 }
                 s.setInt("group", group);
                 if (!s.flush()) _exit(4);
+                const char done = 1;
+                if (write(reports[1], &done, 1) != 1) _exit(5);
             }
             _exit(0);
         }
+        close(reports[1]);
+        for (int n = flushesBeforeKill(rng); n > 0; --n) {
+            char done = 0;
+            ASSERT_EQ(read(reports[0], &done, 1), 1) << "writer died before its flush, kill " << kill;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(pid, SIGKILL);
+        close(reports[0]);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself, status " << status;
@@ -247,8 +262,8 @@ TEST(Settings, KilledWriterLeavesExactlyTheLastCompleteFlush) {
                 << "after kill " << kill;
         }
     }
-    // The writer got through flushes between many kills, so kills hit every phase of one.
-    EXPECT_GT(advanced, kKills / 5) << "last group " << last;
+    // A third of the kills wait for no flush; the rest see the store move on.
+    EXPECT_GT(advanced, kKills / 2) << "last group " << last;
     for (const std::string& name : dir.names()) EXPECT_EQ(name.find(".broken"), std::string::npos) << name;
 }
 
