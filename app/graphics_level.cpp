@@ -1,6 +1,8 @@
 #include "app/graphics_level.h"
 
+#include "level/game_scene.h"
 #include "menu/menu_scene.h"
+#include "world_map/world_level_scene.h"
 
 namespace {
 
@@ -14,10 +16,11 @@ bool handTo(int level) {
 
 using Route = bool (*)(int level);
 
-// The first live one takes the level. The level scene goes first and the map
-// second, each one line here once they exist (&handTo<GameScene>,
-// &handTo<WorldLevelScene>); the title menu comes last.
+// The first live one takes the level: the level scene, then the map, then
+// the title menu.
 const Route kRoutes[] = {
+    &handTo<GameScene>,
+    &handTo<WorldLevelScene>,
     &handTo<MenuScene>,
 };
 

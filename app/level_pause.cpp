@@ -1,6 +1,9 @@
 #include "app/level_pause.h"
 
-// The overlay plugs its pause in here, checking that it is live first:
-//     if (gameGUI* overlay = gameGUI::sharedInstance()) overlay->pushBreak();
-// Until the overlay exists a level has nothing to pause.
-void pauseRunningLevel() {}
+#include "level_ui/game_gui.h"
+
+// Outside a level there is no overlay, and a gone one has cleared its
+// pointer: check it first.
+void pauseRunningLevel() {
+    if (gameGUI* overlay = gameGUI::sharedInstance()) overlay->pushBreak();
+}

@@ -1,0 +1,331 @@
+// The level scene: the engine layer that plays one try of a level. A new one
+// is built for every try (map door, retry, next). Its set-up measures the
+// window, scales the layer, adds the overlay, loads the costume and the tile
+// set, and builds the level from its tile map (makeLevel).
+//
+// The world scrolls, not a camera: the tile map and the level objects that
+// are children of the layer move the other way. Children of the tile map
+// (collectables, blocks, decorations, water surfaces) are placed in map
+// coordinates; children of the layer (player, enemies, power-ups, platforms,
+// portals, projectiles) in layer coordinates.
+//
+// Operations are grouped by where they are built: the set-up and the level
+// build in game_scene.cpp and game_scene_build.cpp; the rest of level play
+// (the frame step, touches, movement, the object mover, collecting, the
+// guardian, culling, animation) starts as empty bodies in
+// game_scene_pending.cpp and moves to its own file when it is built.
+#pragma once
+
+#include <cstdint>
+
+#include "eng/array.h"
+#include "eng/layer.h"
+#include "eng/ref.h"
+#include "eng/scene.h"
+#include "eng/sprite.h"
+#include "eng/sprite_batch.h"
+#include "eng/tile_map.h"
+#include "eng/touch.h"
+#include "eng/types.h"
+#include "level/scene_factory.h"
+#include "level/waves.h"
+
+class gameGUI;
+
+// One record of the camera-marker table.
+struct CameraMarker {
+    eng::Vec2 point;      // map coordinates; x says when it becomes active, y is the view's target
+    uint8_t mode = 0;     // 0 ease the view's bottom to y; 1 follow the player, y the lowest line shown
+    bool active = false;  // the one marker in force
+    bool valid = false;   // holds a marker from the map
+};
+
+class GameScene : public eng::Layer {
+public:
+    // Records the scan may fill; the last record is the marker sort's scratch.
+    static constexpr int kCameraMarkerRecords = 31;
+    static constexpr int kMaxCameraMarkers = kCameraMarkerRecords - 1;
+
+    // Allocates, constructs and runs the set-up; null when the engine layer's
+    // own initialisation fails.
+    static eng::Ptr<GameScene> create();
+    // A new scene holding a new level layer; null when the layer could not be
+    // made, so the caller keeps the scene it has.
+    static eng::Ptr<eng::Scene> scene();
+    // The live level layer, or null.
+    static GameScene* sharedInstance();
+    static void setSharedInstanceNULL();
+
+    ~GameScene() override;
+
+    // ---- engine call-backs ------------------------------------------------------
+    // The set-up, run at creation.
+    bool init() override;
+    // The frame step (the time step is never read).
+    void update(float dt) override;
+    void touchesBegan(const eng::TouchSet& touches) override;
+    void touchesMoved(const eng::TouchSet& touches) override;
+    void touchesEnded(const eng::TouchSet& touches) override;
+
+    // ---- level build ------------------------------------------------------------
+    void makeLevel();
+    // Graphics level 1 to 4: stored, flushed, kept and handed to the water.
+    void setPerformanceLevel(int level);
+
+    // ---- touch input and buttons --------------------------------------------------
+    void pushJump();
+    void pushShoot();
+
+    // ---- per-frame steps, in the frame step's order ------------------------------
+    void Camera();
+    void checkCoins();
+    void Gewonnen1();
+    void moveItems();
+    void GameOver();
+    void Wolken();
+    void calcGhostEffect();
+    void Collision();
+    void Bewegen();
+    void Beschleunigen();
+    void Rutschen();
+    void schraegeTiles();
+    void Jump();
+    void Fallen();
+    void swimAnimation();
+    void schwingAnimation();
+    void calcStoneEffekt();
+    void wallFog();
+    void checkRope();
+    void checkVisibility();
+    void calcSeil();
+
+    // ---- movement helpers -------------------------------------------------------------
+    // The run picture cycle (called by acceleration and braking).
+    void walkAnimation();
+    // The rope pendulum's move of the hanging player this frame.
+    eng::Vec2 calcSchwingen();
+
+    // ---- world offset -------------------------------------------------------------------
+    // Moves the world nodes that are not children of the tile map by
+    // (-dx, -dy); the caller moves the tile map.
+    void levelOffSet(float dx, float dy);
+    // Keeps the two parallax halves covering the screen: the right-hand test
+    // of each, then the left-hand test of each, each at most once.
+    void wrapBackgrounds();
+
+    // ---- hits, points, level end ----------------------------------------------------
+    void Getroffen1();
+    void Punkte(int points, bool showLabel);
+    void WonEnd();
+    void StartBossFight();
+    void calcEndGegner(eng::Sprite* guardian, int step);
+    void endGegnerHelp(eng::Node* guardian);
+
+    // ---- blocks and effects ---------------------------------------------------------
+    void destroyEnemiethroughWall(eng::Sprite* block);
+    void startStoneeffekt(eng::Vec2 position, int picture, int tag, int kind);
+    void AnimationCoin1(eng::Node* node);
+    // Removal call-backs: a child of the layer / of the tile map.
+    void Loeschen(eng::Node* node);
+    void Loeschen2(eng::Node* node);
+
+    // ---- level-object animation and idle effects --------------------------------
+    // The 0.07 s beat.
+    void Animation();
+    void effektBush(eng::Node* node);
+    void effektBush2(eng::Node* node);
+    void effektPilz(eng::Node* node);
+    void effektGrass(eng::Node* node);
+    void effektBockerl(eng::Node* node);
+
+    // ---- geometry and scale -----------------------------------------------------------
+    float winWidth = 0.f;
+    float winHeight = 0.f;
+    float layerScale = 0.f;
+    float sizeFactor = 0.f;
+    bool wideScreen = false;
+    float widthRatio = 0.f;
+    float zoomOffsetX = 0.f;
+    float zoomOffsetY = 0.f;
+    float tileSize = 0.f;  // T
+    float unit = 0.f;      // u = T / 27
+    float frameStep = 0.f;
+
+    // ---- overlay and nodes --------------------------------------------------------------
+    gameGUI* gui = nullptr;
+    eng::TileMap* tileMap = nullptr;
+    eng::TileLayer* itemsLayer = nullptr;
+    eng::TileLayer* infoLayer = nullptr;
+    eng::TileLayer* waterLayer = nullptr;
+    eng::Sprite* player = nullptr;
+    eng::Sprite* backdrop = nullptr;
+    eng::Sprite* background1 = nullptr;
+    eng::Sprite* background2 = nullptr;
+    eng::Sprite* checkpointFlag = nullptr;
+    eng::Sprite* startRainbow = nullptr;
+    eng::Sprite* goalRainbow = nullptr;
+    eng::Sprite* ropeHook = nullptr;
+    eng::Sprite* guardianArm = nullptr;
+    eng::Sprite* gem = nullptr;
+    eng::Sprite* gemShine = nullptr;
+
+    // ---- sprite batches (each lends its picture to the sprites cut from it) ---------
+    eng::SpriteBatch* costumeBatch = nullptr;
+    eng::SpriteBatch* enemyBatch = nullptr;
+    eng::SpriteBatch* portalBatch = nullptr;
+    eng::SpriteBatch* itemBlockBatch = nullptr;
+    eng::SpriteBatch* stoneBatch1 = nullptr;
+    eng::SpriteBatch* stoneBatch2 = nullptr;
+    eng::SpriteBatch* stoneBatch3 = nullptr;
+    eng::SpriteBatch* stoneAniBatch = nullptr;
+    eng::SpriteBatch* itemAniBatch = nullptr;
+    eng::SpriteBatch* heartBatch = nullptr;
+    eng::SpriteBatch* clockBatch = nullptr;
+    eng::SpriteBatch* jumpHigherBatch = nullptr;
+    eng::SpriteBatch* runFasterBatch = nullptr;
+    eng::SpriteBatch* invulnerableBatch = nullptr;
+    eng::SpriteBatch* coinBatch = nullptr;
+    eng::SpriteBatch* coneBatch = nullptr;
+    eng::SpriteBatch* potBatch = nullptr;
+    eng::SpriteBatch* flagBatch = nullptr;
+    eng::SpriteBatch* lavaBatch = nullptr;
+    eng::SpriteBatch* dustBatch = nullptr;
+    eng::SpriteBatch* candleBatch = nullptr;
+
+    // ---- object arrays (each member is also a child of the map or the layer) -----
+    eng::Ptr<eng::Array<eng::Sprite>> mapObjects;
+    eng::Ptr<eng::Array<eng::Sprite>> enemies;
+    eng::Ptr<eng::Array<eng::Sprite>> platforms;
+    eng::Ptr<eng::Array<eng::Sprite>> clouds;
+    eng::Ptr<eng::Array<eng::Sprite>> projectiles;
+    eng::Ptr<eng::Array<eng::Sprite>> debris;
+    eng::Ptr<eng::Array<eng::Sprite>> decorations;
+    eng::Ptr<eng::Array<Waves>> waterSurfaces;
+    eng::Ptr<eng::Array<eng::LayerGradient>> waterLayers;
+    eng::Ptr<eng::Array<eng::Sprite>> ropeRings;
+    eng::Ptr<eng::Array<eng::Sprite>> portals;
+    eng::Ptr<eng::Array<eng::Sprite>> ropeSegments;
+
+    // ---- player state -------------------------------------------------------------------
+    int moveState = 0;  // 1 ground, 2 one jump made, 3 double jump or water, 10 swim stroke, 0 held out
+    bool rising = false;
+    bool airborne = false;
+    bool jumpHeld = false;
+    bool jumpButtonDown = false;
+    bool leftPadDown = false;
+    bool blockBreakLock = false;
+    bool wallLeft = false;
+    bool wallRight = false;
+    bool onPlatform = false;
+    // Steering touches are ignored while set.
+    bool steerLocked = false;
+    int idleFrames = 0;
+    int swimFrames = 0;
+    float runSpeedRight = 0.f;
+    float runSpeedLeft = 0.f;
+    float animFrames = 0.f;
+    float fallSpeed = 0.f;
+    float jumpImpulse = 0.f;
+    float jumpFactor = 0.f;
+    // The probe cells (column, row) of level::Probe; the last pair is spare.
+    int tileProbes[16] = {};
+    float moveX = 0.f;
+    float moveY = 0.f;
+    float lastMoveX = 0.f;
+    int jumpFrames = 0;
+    int invulnerableFrames = 0;
+    int ropeTarget = 0;
+    int hiddenModeStep = 0;
+    bool hiddenMode = false;
+    int slopeState = 0;
+    float ropeAngularSpeed = 0.f;
+    float hookLength = 0.f;
+    bool canRope = false;
+    bool canWallSlide = false;
+    bool onRope = false;
+    bool inPortal = false;
+    int runFasterFrames = 0;
+    int jumpHigherFrames = 0;
+    int ghostState = 0;
+    eng::Vec2 carryOffset;
+    int playerFrame = 0;
+    int projectileTag = 0;
+    // Tag of the pine cone thrown last.
+    int lastProjectileTag = 0;
+
+    // ---- level and camera state -----------------------------------------------------
+    int world = 0;
+    bool towerLevel = false;
+    int performanceLevel = 0;
+    float levelWidthTiles = 0.f;
+    float levelHeightTiles = 0.f;
+    float scrollLimitRight = 0.f;
+    float scrollLimitLeft = 0.f;
+    eng::Vec2 checkpointPos;
+    bool levelFinished = false;
+    bool bossFightStarted = false;
+    int startMode = 0;
+    int lastBlockTile = 0;
+    uint8_t markerMode = 0;
+    float cameraTargetY = 0.f;
+    float cameraOffsetY = 0.f;
+    CameraMarker cameraMarkers[kCameraMarkerRecords];
+
+protected:
+    GameScene();
+    template <class L>
+    friend eng::Ptr<L> level::createLayer();
+
+private:
+    // ---- set-up pieces ----------------------------------------------------------------
+    void addTileSetBatches(int level);
+    void addBackdropAndBackgrounds(float verticalShift);
+    void addItemBatches();
+    void addPlayerAndRainbows();
+    void resetState();
+    void addClouds();
+
+    // ---- level build pieces ------------------------------------------------------------
+    void loadMap();
+    void scanCell(int c, int r);
+    void addCameraMarker(int c, int r, int info);
+    void addRopeRing(int c, int r);
+    void addDecoration(int c, int r, int info);
+    void addWaterBody(int c, int r);
+    void addLava(int c, int r);
+    void addIce(int c, int r);
+    void addPortal(int c, int r, int info);
+    void addCandle(int c, int r);
+    void addPlatform(int c, int r, int info);
+    void addStoneBlock(int c, int r);
+    void addItemBlock(int c, int r);
+    void addPowerUp(int c, int r, int info);
+    void addEnemy(int c, int r, int info);
+    void addSniper(int c, int r);
+    void addGuardian(int c, int r);
+    void addCollectable(int c, int r, int info);
+    void tintWaterTile(int c, int r);
+    void finishLevel();
+    void placeStart();
+    void sortCameraMarkers();
+    void chooseFirstMarker();
+    void addRope();
+    void widenScrollLimits();
+
+    // Placement shorthands for cell (c, r): X(a) tiles right of the cell's left
+    // edge; Y(b) above its bottom edge on the map's own height; F(b) the same on
+    // an 18-row base.
+    float X(int c, float a) const { return (static_cast<float>(c) + a) * tileSize; }
+    float Y(int r, float b) const { return (mapRows - static_cast<float>(r) - 1.f + b) * tileSize; }
+    float F(int r, float b) const { return (17.f - static_cast<float>(r) + b) * tileSize; }
+    // A child of the layer meets the same map point as a map child at p.
+    eng::Vec2 onLayer(eng::Vec2 p) const { return {p.x - tileSize, p.y}; }
+    int cellTag(int c, int r) const { return 1 + c * static_cast<int>(mapRows) + r; }
+    // A sprite cut from a batch's texture: the rectangle (0, 0, T, T).
+    eng::Ptr<eng::Sprite> batchSprite(eng::SpriteBatch* batch) const;
+    void runIdleEffect(eng::Node* node, float delay, void (GameScene::*effect)(eng::Node*));
+
+    float mapRows = 0.f;     // H, the map's height in cells
+    int goldPotCount = 0;    // gold-pot cells seen so far by the scan
+    int cameraMarkerCount = 0;
+};
