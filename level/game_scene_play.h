@@ -23,6 +23,12 @@ inline constexpr int kFrameWallSlide = 6;
 inline constexpr int kFrameDead = 7;
 inline constexpr int kFrameRun = 24;
 
+// The hidden invulnerability sequence: twelve steering touches, each left
+// (true) or right of the split, then a jump touch.
+inline constexpr bool kHiddenSequence[] = {true, true, false, false, true, false,
+                                           true, false, false, true, true, false};
+inline constexpr int kHiddenSequenceLength = static_cast<int>(sizeof(kHiddenSequence) / sizeof(kHiddenSequence[0]));
+
 // Rounds halves away from zero.
 inline double roundAway(double v) { return std::round(v); }
 

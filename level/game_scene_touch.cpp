@@ -16,12 +16,6 @@ using namespace level::play;
 
 namespace {
 
-// The hidden sequence: twelve steering touches, each left (true) or right
-// of the split, then a jump touch.
-constexpr bool kHiddenSequence[] = {true, true, false, false, true, false,
-                                    true, false, false, true, true, false};
-constexpr int kHiddenSequenceLength = static_cast<int>(sizeof(kHiddenSequence) / sizeof(kHiddenSequence[0]));
-
 // Window regions in pixels (origin bottom-left); f * s is H / 320 in both
 // window classes.
 struct Regions {
