@@ -114,10 +114,11 @@ void GameScene::Fallen() {
         return;
     }
 
-    // How high the feet are above the grid line below them.
-    const float d = (y - cameraOffsetY) / T;
-    const float off = (d - std::trunc(d)) * T;
-    if (double(off) >= 9.2 * u && !onPlatform && airborne) {
+    // How high the feet are above the grid line below them. In double: in
+    // float, feet put 9.2u above the line would read just under it.
+    const double d = (double(y) - cameraOffsetY) / T;
+    const double off = (d - std::trunc(d)) * T;
+    if (off >= 9.2 * u && !onPlatform && airborne) {
         // Still in the upper part of the cell above the floor.
         if (moveState == 1) moveState = 2;
         fallSpeed -= 0.5f;
@@ -126,7 +127,7 @@ void GameScene::Fallen() {
         if (fallSpeed < terminal) fallSpeed = terminal;
         moveY = fallSpeed * 39.f;
     } else if (airborne) {
-        player->setPositionY(y - off + 2.f * u);
+        player->setPositionY(static_cast<float>(y - off + 2.0 * u));
         airborne = false;
         moveState = 1;
         landedPicture(*this);
@@ -140,11 +141,11 @@ void GameScene::Fallen() {
         moveY = fallSpeed * 39.f;
     } else {
         // Standing: back onto the nearer grid line, 2u above it.
-        const float s = off - 2.f * u;
-        if (s < 15.f * u)
-            player->setPositionY(y - s);
+        const double s = off - 2.0 * u;
+        if (s < 15.0 * u)
+            player->setPositionY(static_cast<float>(y - s));
         else
-            player->setPositionY(y + T - s);
+            player->setPositionY(static_cast<float>(y + T - s));
         moveY = fallSpeed * 39.f;
     }
 }
@@ -152,28 +153,30 @@ void GameScene::Fallen() {
 void GameScene::schraegeTiles() {
     if (rising || probeCell(*this, level::kRightFoot).row > levelHeightTiles) return;
 
-    const float T = tileSize, u = unit;
+    const double T = tileSize, u = unit;
     const eng::Vec2 feet = player->position();
     const eng::Vec2 map = tileMap->position();
     const float xm = static_cast<float>(double(feet.x) - map.x);
     const float ym = static_cast<float>(double(feet.y) - map.y);
-    const float depth = 2.f * u + std::fabs(lastMoveX * frameStep);
-    const float F = std::floor((ym - depth) / T) * T;
-    const float X = (xm / T - std::floor(xm / T)) * T;
+    // The faster the run, the deeper the probe (the run term is in pixels).
+    const double depth = 2.0 * u + std::fabs(double(lastMoveX) * frameStep);
+    const double F = std::floor((ym - depth) / T) * T;
+    const double X = (xm / T - std::floor(xm / T)) * T;
     const int col = static_cast<int>(std::floor(xm / T));
     const int row = static_cast<int>(std::floor(mapRowsOf(*this) - (F + X) / T));
     const int g = level::tileAt(itemsLayer, col, row);
-    float B = F + cameraOffsetY;
+    double B = F + cameraOffsetY;
 
     const level::SlopeShape* shape = level::slopeShapeOf(g);
-    float S = 0.f;
+    auto height = [&] { return shape->base * T + shape->rise * X; };
+    double S = 0.0;
     bool land = false;
     if (level::isSlopeTile(g)) {
-        S = B + shape->height(X, T) + 2.f * u;
+        S = B + height() + 2.0 * u;
         land = double(feet.y) - S <= 9.2 * u;
     } else if (level::isSlopeFillerTile(g)) {
-        if (X != 0.f) B += T;  // the surface lies in the cell above the filler
-        S = B + shape->height(X, T) + 2.f * u;
+        if (X != 0.0) B += T;  // the surface lies in the cell above the filler
+        S = B + height() + 2.0 * u;
         land = true;
     }
     if (!land) {
@@ -188,7 +191,7 @@ void GameScene::schraegeTiles() {
     moveY = 0.f;
     fallSpeed = 0.f;
     moveState = 1;
-    player->setPositionY(S);
+    player->setPositionY(static_cast<float>(S));
     float& uphill = shape->capsRightRun ? runSpeedRight : runSpeedLeft;
     if (uphill > shape->cap) uphill = shape->cap;
 }
