@@ -6,11 +6,27 @@
 #include "eng/log.h"
 #include "eng/settings.h"
 
-const LeaderboardRow kLeaderboards[5] = {
+namespace {
+
+struct LeaderboardRow {
+    const char* id;
+    const char* key;
+};
+
+struct AchievementRow {
+    enum Test { AtLeast, Exactly };
+    const char* id;
+    const char* key;
+    Test test;
+    int value;
+    bool reachedBy(int counter) const { return test == AtLeast ? counter >= value : counter == value; }
+};
+
+const LeaderboardRow kLeaderboards[] = {
     {"0", "Points"}, {"1", "Coins"}, {"2", "Levels"}, {"3", "Kills"}, {"4", "Steine"},
 };
 
-const AchievementRow kAchievements[18] = {
+const AchievementRow kAchievements[] = {
     {"21", "Kills", AchievementRow::AtLeast, 250},
     {"22", "Kills", AchievementRow::AtLeast, 1000},
     {"1", "Coins", AchievementRow::AtLeast, 500},
@@ -31,6 +47,8 @@ const AchievementRow kAchievements[18] = {
     // every gold pot of every level in one slot
     {"10", "Goldtoepfe", AchievementRow::Exactly, 192},
 };
+
+}  // namespace
 
 void postScoresAndAchievements() {
     eng::Settings& settings = eng::Settings::shared();

@@ -1,10 +1,22 @@
 #include "app/first_run.h"
 
+#include <string>
+#include <vector>
+
 #include "app/bridge.h"
 #include "app/slot_keys.h"
 #include "eng/settings.h"
 
 namespace {
+
+struct FirstRunStep {
+    enum Kind { Int, Bool, String, AskLanguage };
+    Kind kind;
+    std::string key;  // empty for AskLanguage
+    int intValue = 0;
+    bool boolValue = false;
+    std::string stringValue;
+};
 
 FirstRunStep intStep(std::string key, int v) { return {FirstRunStep::Int, std::move(key), v, false, {}}; }
 FirstRunStep boolStep(std::string key, bool v) { return {FirstRunStep::Bool, std::move(key), 0, v, {}}; }
@@ -72,12 +84,12 @@ std::vector<FirstRunStep> buildSteps() {
     return s;
 }
 
-}  // namespace
-
 const std::vector<FirstRunStep>& firstRunSteps() {
     static const std::vector<FirstRunStep> steps = buildSteps();
     return steps;
 }
+
+}  // namespace
 
 void writeFirstRunValues() {
     eng::Settings& settings = eng::Settings::shared();

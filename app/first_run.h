@@ -1,21 +1,7 @@
 // The saved state of a fresh install: every key the first launch writes, in
 // the order it writes them, with the one call to the Java side (the device
-// language request) at its place among them.
+// language request) at its place among them (the steps are in first_run.cpp).
 #pragma once
-
-#include <string>
-#include <vector>
-
-struct FirstRunStep {
-    enum Kind { Int, Bool, String, AskLanguage };
-    Kind kind;
-    std::string key;  // empty for AskLanguage
-    int intValue = 0;
-    bool boolValue = false;
-    std::string stringValue;
-};
-
-const std::vector<FirstRunStep>& firstRunSteps();
 
 // Length of a slot's gold-pot string: one digit per level 1..64 and a spare
 // "0" at each end.

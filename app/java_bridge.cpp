@@ -1,8 +1,5 @@
 #include "app/java_bridge.h"
 
-#include <jni.h>
-
-#include <cstring>
 #include <utility>
 
 #include "eng/jni_support.h"
@@ -17,26 +14,12 @@ Sink& currentSink() {
 }
 
 void sendToJava(const JavaCall& call) {
-    eng::jni::StaticMethod method(call.className, call.method, call.signature);
-    if (!method) return;  // an older or stripped Java side: skip silently
-    JNIEnv* env = method.env();
-
-    constexpr size_t kMaxArgs = 5;
-    jvalue values[kMaxArgs] = {};
-    const size_t count = call.args.size() < kMaxArgs ? call.args.size() : kMaxArgs;
-    bool made = true;
-    for (size_t i = 0; i < count && made; ++i) {
-        const char* text = call.args[i];
-        if (!text) continue;  // a null text goes over as a null string
-        values[i].l = eng::jni::newString(env, std::string_view(text, std::strlen(text)));
-        made = values[i].l != nullptr;
-    }
-    if (made) {
-        env->CallStaticVoidMethodA(method.cls(), method.id(), values);
-        method.clearException();
-    }
-    for (size_t i = 0; i < count; ++i)
-        if (values[i].l) env->DeleteLocalRef(values[i].l);
+    // A Java side without the class or method (older or stripped): no call,
+    // nothing for the caller to handle.
+    std::vector<eng::jni::Text> texts;
+    texts.reserve(call.args.size());
+    for (const char* text : call.args) texts.push_back(text ? eng::jni::Text(text) : std::nullopt);
+    eng::jni::callStaticVoid(call.className, call.method, call.signature, texts);
 }
 
 }  // namespace

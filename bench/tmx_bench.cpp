@@ -3,8 +3,6 @@
 // node and drawing it once, as a level does every frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <zlib.h>
-#include <zstd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,66 +18,11 @@
 #include "eng/texture_cache.h"
 #include "eng/tile_map.h"
 #include "eng/tmx.h"
+#include "tmx_data.h"
 
 namespace {
 
-const char* const kEncodings[] = {"xml", "csv", "base64", "zlib", "gzip", "zstd"};
-
-std::string base64(const std::vector<uint8_t>& in) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
-        for (int k = 3; k >= 0; --k) out += abc[(v >> (6 * k)) & 63];
-    }
-    const size_t rest = in.size() - i;
-    if (rest) {
-        uint32_t v = uint32_t(in[i]) << 16;
-        if (rest == 2) v |= uint32_t(in[i + 1]) << 8;
-        out += abc[(v >> 18) & 63];
-        out += abc[(v >> 12) & 63];
-        out += rest == 2 ? abc[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& in, bool gzip) {
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> out(deflateBound(&zs, uLong(in.size())) + 32);
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = uInt(in.size());
-    zs.next_out = out.data();
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
-std::string layerData(const std::vector<uint32_t>& cells, const std::string& enc) {
-    if (enc == "xml") {
-        std::string s = "<data>\n";
-        for (uint32_t c : cells) s += c ? "   <tile gid=\"" + std::to_string(c) + "\"/>\n" : "   <tile/>\n";
-        return s + "  </data>";
-    }
-    if (enc == "csv") {
-        std::string s = "<data encoding=\"csv\">\n";
-        for (size_t i = 0; i < cells.size(); ++i) s += std::to_string(cells[i]) + (i + 1 < cells.size() ? "," : "\n");
-        return s + "</data>";
-    }
-    std::vector<uint8_t> raw;
-    for (uint32_t c : cells)
-        for (int k = 0; k < 4; ++k) raw.push_back(uint8_t(c >> (8 * k)));
-    if (enc == "base64") return "<data encoding=\"base64\">" + base64(raw) + "</data>";
-    if (enc == "zlib" || enc == "gzip")
-        return "<data encoding=\"base64\" compression=\"" + enc + "\">" + base64(deflateBytes(raw, enc == "gzip")) + "</data>";
-    std::vector<uint8_t> z(ZSTD_compressBound(raw.size()));
-    z.resize(ZSTD_compress(z.data(), z.size(), raw.data(), raw.size(), 3));
-    return "<data encoding=\"base64\" compression=\"zstd\">" + base64(z) + "</data>";
-}
+using pack::kTmxEncodings;
 
 // A folder with the maps and a tileset picture of 16 x 8 tiles of 27 pixels.
 struct Maps {
@@ -94,7 +37,7 @@ struct Maps {
             std::vector<std::vector<uint32_t>> layers(3, std::vector<uint32_t>(size_t(w) * h));
             for (auto& layer : layers)
                 for (uint32_t& c : layer) c = (rng() % 10 < 3) ? 1 + rng() % 128 : 0;
-            for (const char* enc : kEncodings) {
+            for (const char* enc : kTmxEncodings) {
                 std::ofstream out(dir + "/" + name(w, h, enc));
                 out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.4\" orientation=\"orthogonal\" "
                        "renderorder=\"right-down\" width=\"" << w << "\" height=\"" << h
@@ -104,7 +47,7 @@ struct Maps {
                 const char* names[] = {"Waterbridge", "Items", "Info"};
                 for (int i = 0; i < 3; ++i)
                     out << " <layer name=\"" << names[i] << "\" width=\"" << w << "\" height=\"" << h << "\">\n  "
-                        << layerData(layers[size_t(i)], enc) << "\n </layer>\n";
+                        << pack::tmxLayerData(layers[size_t(i)], enc) << "\n </layer>\n";
                 out << "</map>\n";
             }
         }
@@ -134,13 +77,13 @@ void sizeArgs(benchmark::internal::Benchmark* b) {
 
 void setLabel(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + " " +
-                   kEncodings[state.range(2)]);
+                   kTmxEncodings[state.range(2)]);
 }
 
 // Reading and decoding the file alone.
 void BM_ParseTmx(benchmark::State& state) {
     maps();
-    const std::string file = Maps::name(int(state.range(0)), int(state.range(1)), kEncodings[state.range(2)]);
+    const std::string file = Maps::name(int(state.range(0)), int(state.range(1)), kTmxEncodings[state.range(2)]);
     for (auto _ : state) {
         eng::LoadResult<eng::TmxMap> map = eng::loadTmx(file);
         if (!map) state.SkipWithError(map.error().c_str());
@@ -153,7 +96,7 @@ BENCHMARK(BM_ParseTmx)->Apply(sizeArgs)->Unit(benchmark::kMicrosecond);
 // What a level start pays: the map node with its layers (picture cached).
 void BM_LoadTileMap(benchmark::State& state) {
     maps();
-    const std::string file = Maps::name(int(state.range(0)), int(state.range(1)), kEncodings[state.range(2)]);
+    const std::string file = Maps::name(int(state.range(0)), int(state.range(1)), kTmxEncodings[state.range(2)]);
     for (auto _ : state) {
         eng::Ptr<eng::TileMap> map = eng::TileMap::create(file);
         if (!map) state.SkipWithError("map failed");

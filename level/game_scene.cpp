@@ -23,6 +23,8 @@ namespace {
 GameScene* sInstance = nullptr;
 }
 
+int GameScene::animationStep = 0;
+
 eng::Ptr<GameScene> GameScene::create() { return level::createLayer<GameScene>(); }
 
 eng::Ptr<eng::Scene> GameScene::scene() { return level::sceneHolding(create()); }

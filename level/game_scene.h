@@ -157,14 +157,14 @@ public:
 
     // ---- overlay and nodes --------------------------------------------------------------
     gameGUI* gui = nullptr;
-    eng::TileMap* tileMap = nullptr;
+    eng::TileMap* tileMap = nullptr;  // also called "map"
     eng::TileLayer* itemsLayer = nullptr;
     eng::TileLayer* infoLayer = nullptr;
     eng::TileLayer* waterLayer = nullptr;
     eng::Sprite* player = nullptr;
     eng::Sprite* backdrop = nullptr;
-    eng::Sprite* background1 = nullptr;
-    eng::Sprite* background2 = nullptr;
+    eng::Sprite* background1 = nullptr;  // also "backgroundFar"
+    eng::Sprite* background2 = nullptr;  // also "backgroundNear"
     eng::Sprite* checkpointFlag = nullptr;
     eng::Sprite* startRainbow = nullptr;
     eng::Sprite* goalRainbow = nullptr;
@@ -205,42 +205,46 @@ public:
     eng::Ptr<eng::Array<eng::Sprite>> debris;
     eng::Ptr<eng::Array<eng::Sprite>> decorations;
     eng::Ptr<eng::Array<Waves>> waterSurfaces;
-    eng::Ptr<eng::Array<eng::LayerGradient>> waterLayers;
+    eng::Ptr<eng::Array<eng::LayerGradient>> waterLayers;  // also "waterGradients"
     eng::Ptr<eng::Array<eng::Sprite>> ropeRings;
     eng::Ptr<eng::Array<eng::Sprite>> portals;
     eng::Ptr<eng::Array<eng::Sprite>> ropeSegments;
 
     // ---- player state -------------------------------------------------------------------
-    int moveState = 0;  // 1 ground, 2 one jump made, 3 double jump or water, 10 swim stroke, 0 held out
+    // 1 ground, 2 one jump made, 3 double jump or water, 10 swim stroke, 0 held
+    // out (also called "jumpPhase").
+    int moveState = 0;
     bool rising = false;
     bool airborne = false;
     bool jumpHeld = false;
     bool jumpButtonDown = false;
-    bool leftPadDown = false;
-    bool blockBreakLock = false;
+    bool leftPadDown = false;     // also "steerLeft"
+    bool blockBreakLock = false;  // also "breakLocked"
     bool wallLeft = false;
     bool wallRight = false;
     bool onPlatform = false;
     // Steering touches are ignored while set.
     bool steerLocked = false;
     int idleFrames = 0;
-    int swimFrames = 0;
-    float runSpeedRight = 0.f;
-    float runSpeedLeft = 0.f;
+    int swimFrames = 0;         // also "swimCounter"
+    float runSpeedRight = 0.f;  // also "runRight"
+    float runSpeedLeft = 0.f;   // also "runLeft"
     float animFrames = 0.f;
     float fallSpeed = 0.f;
     float jumpImpulse = 0.f;
     float jumpFactor = 0.f;
-    // The probe cells (column, row) of level::Probe; the last pair is spare.
+    // The probe cells (column, row) of level::Probe, in the order right foot,
+    // left foot, head right, head left, head centre, left side, right side
+    // ("cellRightFoot" ... "cellRightSide"); the last pair is spare.
     int tileProbes[16] = {};
-    float moveX = 0.f;
-    float moveY = 0.f;
+    float moveX = 0.f;  // also "velocityX"
+    float moveY = 0.f;  // also "velocityY"
     float lastMoveX = 0.f;
     int jumpFrames = 0;
     int invulnerableFrames = 0;
     int ropeTarget = 0;
-    int hiddenModeStep = 0;
-    bool hiddenMode = false;
+    int hiddenModeStep = 0;  // also "sequenceStep"
+    bool hiddenMode = false;  // also "cheatMode"
     int slopeState = 0;
     float ropeAngularSpeed = 0.f;
     float hookLength = 0.f;
@@ -261,8 +265,8 @@ public:
     int world = 0;
     bool towerLevel = false;
     int performanceLevel = 0;
-    float levelWidthTiles = 0.f;
-    float levelHeightTiles = 0.f;
+    float levelWidthTiles = 0.f;   // also "levelWidth"
+    float levelHeightTiles = 0.f;  // also "levelHeight"
     float scrollLimitRight = 0.f;
     float scrollLimitLeft = 0.f;
     eng::Vec2 checkpointPos;
@@ -274,6 +278,10 @@ public:
     float cameraTargetY = 0.f;
     float cameraOffsetY = 0.f;
     CameraMarker cameraMarkers[kCameraMarkerRecords];
+
+    // The beat of the animation timer, 0 to 7: one counter for every level
+    // scene, never reset.
+    static int animationStep;
 
 protected:
     GameScene();

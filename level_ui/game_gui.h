@@ -94,7 +94,7 @@ public:
 
     // ---- lost screen, retry and map -----------------------------------------
     void gameOver();
-    void LevelLostSound(eng::Node* node);
+    void LevelLostSound();
     void pushRestart(eng::Ref* sender);
     void pushMainMenu(eng::Ref* sender);
 

@@ -17,7 +17,7 @@ void gameGUI::Tutorial2() {}
 void gameGUI::finishTutorial() {}
 
 void gameGUI::gameOver() {}
-void gameGUI::LevelLostSound(eng::Node*) {}
+void gameGUI::LevelLostSound() {}
 void gameGUI::pushRestart(eng::Ref*) {}
 void gameGUI::pushMainMenu(eng::Ref*) {}
 

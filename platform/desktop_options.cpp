@@ -4,7 +4,6 @@
 
 namespace mb {
 
-
 const char* desktopUsage() {
     return "usage: mossburrow2 [options]\n"
            "  --size WxH            window size in pixels (960x640)\n"
@@ -19,52 +18,27 @@ const char* desktopUsage() {
 }
 
 bool parseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--fullscreen") {
+    ArgReader a(args, error);
+    while (a.next()) {
+        if (a.hostOption(o)) continue;
+        if (a.is("--fullscreen")) {
             o.fullscreen = true;
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            if (!parseWindowSize(v, o.width, o.height)) {
-                error = "--size wants WxH from 16x16 to 8192x8192, got '" + v + "'";
-                return false;
-            }
-        } else if (a == "--assets") {
-            if (!value(o.assetDir)) return false;
-        } else if (a == "--settings") {
-            if (!value(o.settingsFile)) return false;
-        } else if (a == "--ticks") {
-            if (!value(v)) return false;
-            if (!parseWholeNumber(v, 1, 100000000, o.quitAfterTicks)) {
-                error = "--ticks wants a whole number from 1 on, got '" + v + "'";
-                return false;
-            }
-        } else if (a == "--screenshot") {
-            if (!value(v)) return false;
+        } else if (a.is("--ticks")) {
+            a.count(100000000, o.quitAfterTicks);
+        } else if (a.is("--screenshot")) {
+            std::string v;
+            if (!a.value(v)) break;
             const size_t eq = v.find('=');
             int tick = 0;
-            if (eq == std::string::npos || eq + 1 == v.size() || !parseWholeNumber(v.substr(0, eq), 1, 100000000, tick)) {
-                error = "--screenshot wants TICK=FILE with TICK from 1 on, got '" + v + "'";
-                return false;
-            }
-            o.screenshots.emplace_back(tick, v.substr(eq + 1));
+            if (eq == std::string::npos || eq + 1 == v.size() || !parseWholeNumber(v.substr(0, eq), 1, 100000000, tick))
+                a.fail("--screenshot wants TICK=FILE with TICK from 1 on, got '" + v + "'");
+            else
+                o.screenshots.emplace_back(tick, v.substr(eq + 1));
         } else {
-            error = "unknown option '" + a + "'";
-            return false;
+            a.unknown();
         }
     }
-    return true;
+    return a.ok();
 }
 
 }  // namespace mb

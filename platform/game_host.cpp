@@ -4,6 +4,7 @@
 #include "eng/file_utils.h"
 #include "eng/gl_view.h"
 #include "eng/log.h"
+#include "eng/notification_center.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
 
@@ -62,6 +63,8 @@ bool GameHost::restoreGl(std::string& error) {
     renderer_.setFrameSize(config_.width, config_.height);
     eng::TextureCache::shared().reloadAllTextures();
     eng::GLView::shared()->setOpenGLReady(true);
+    // As on the phone: whoever drew into the old context hears of the new one.
+    eng::NotificationCenter::shared().post("event_come_to_foreground");
     return true;
 }
 

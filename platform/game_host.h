@@ -45,7 +45,8 @@ public:
     bool start(const HostConfig& config, const AppFactory& factory, std::string& error);
     // The GL context was lost and a new one is current: the renderer start
     // entry once more, which only restores GL state (shaders, buffers, every
-    // texture reloaded from its file); scenes and application stay.
+    // texture reloaded from its file) and posts "event_come_to_foreground";
+    // scenes and application stay.
     bool restoreGl(std::string& error);
     // The renderer start entry as the platform calls it: restoreGl() when
     // the director already holds a GL view, else start().

@@ -44,57 +44,33 @@ const char* runnerUsage() {
 }
 
 bool parseRunnerArgs(const std::vector<std::string>& args, RunnerOptions& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            if (!parseWindowSize(v, o.width, o.height)) {
-                error = "--size wants WxH from 16x16 to 8192x8192, got '" + v + "'";
-                return false;
-            }
-        } else if (a == "--assets") {
-            if (!value(o.assetDir)) return false;
-        } else if (a == "--settings") {
-            if (!value(o.settingsFile)) return false;
-        } else if (a == "--ticks") {
-            if (!value(v)) return false;
-            if (!parseWholeNumber(v, 1, 10000000, o.ticks)) {
-                error = "--ticks wants a whole number from 1 on, got '" + v + "'";
-                return false;
-            }
-        } else if (a == "--input") {
-            if (!value(o.inputScript)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return false;
+    ArgReader a(args, error);
+    while (a.next()) {
+        if (a.hostOption(o)) continue;
+        if (a.is("--ticks")) {
+            a.count(10000000, o.ticks);
+        } else if (a.is("--input")) {
+            a.value(o.inputScript);
+        } else if (a.is("--screenshot")) {
+            std::string v;
+            if (!a.value(v)) break;
             Screenshot s;
             const size_t eq = v.find('=');
             if (!parseWholeNumber(v.substr(0, eq), 1, 10000000, s.tick) || (eq != std::string::npos && eq + 1 == v.size())) {
-                error = "--screenshot wants TICK or TICK=FILE with TICK from 1 on, got '" + v + "'";
-                return false;
+                a.fail("--screenshot wants TICK or TICK=FILE with TICK from 1 on, got '" + v + "'");
+                break;
             }
             if (eq != std::string::npos) s.path = v.substr(eq + 1);
             o.screenshots.push_back(s);
-        } else if (a == "--shot-dir") {
-            if (!value(o.shotDir)) return false;
-        } else if (a == "--no-screenshot") {
+        } else if (a.is("--shot-dir")) {
+            a.value(o.shotDir);
+        } else if (a.is("--no-screenshot")) {
             o.defaultShot = false;
         } else {
-            error = "unknown option '" + a + "'";
-            return false;
+            a.unknown();
         }
     }
-    return true;
+    return a.ok();
 }
 
 void ScriptPlayer::deliver(GameHost& host, int tick) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cli.h"
 #include "platform/game_host.h"
 #include "platform/input_script.h"
 
@@ -18,11 +19,8 @@ struct Screenshot {
     std::string path;  // empty: <shotDir>/mossburrow2-tick<TICK>.png
 };
 
-struct RunnerOptions {
-    int width = 960;
-    int height = 640;
-    std::string assetDir;
-    std::string settingsFile;  // empty: in memory, so every run starts fresh
+// An empty settings file keeps the settings in memory, so every run starts fresh.
+struct RunnerOptions : HostOptions {
     int ticks = 120;
     std::string inputScript;
     std::vector<Screenshot> screenshots;
@@ -31,7 +29,6 @@ struct RunnerOptions {
     // Without --screenshot the last tick is shot, so a run always shows
     // something; --no-screenshot turns that off.
     bool defaultShot = true;
-    bool help = false;
 };
 
 const char* runnerUsage();

@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/cli.h"
+
 namespace mb {
 
 namespace {
@@ -23,16 +25,6 @@ std::vector<std::string> splitWords(std::string_view line) {
         i = j;
     }
     return words;
-}
-
-bool toInt(const std::string& s, long min, long max, int& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
-    out = static_cast<int>(v);
-    return true;
 }
 
 bool toCoord(const std::string& s, float& out) {
@@ -87,7 +79,7 @@ bool parseInputScript(std::string_view text, const std::string& name, std::vecto
         if (w.size() < 3) return fail(lineNo, "expected 'at TICK EVENT', the line ends early");
         InputEvent ev;
         ev.line = lineNo;
-        if (!toInt(w[1], 1, 100000000, ev.tick))
+        if (!parseWholeNumber(w[1], 1, 100000000, ev.tick))
             return fail(lineNo, "tick '" + w[1] + "' is not a whole number from 1 on");
         const std::string& what = w[2];
         size_t want = 0;
@@ -110,7 +102,7 @@ bool parseInputScript(std::string_view text, const std::string& name, std::vecto
             return fail(lineNo, "'" + what + "' takes 'at TICK " + what + form + "', got " +
                                     std::to_string(w.size()) + " words");
         }
-        if (want >= 4 && !toInt(w[3], 0, 1000000, ev.id))
+        if (want >= 4 && !parseWholeNumber(w[3], 0, 1000000, ev.id))
             return fail(lineNo, "finger id '" + w[3] + "' is not a whole number from 0 on");
         if (want == 6) {
             if (!toCoord(w[4], ev.x)) return fail(lineNo, "x '" + w[4] + "' is not a number");

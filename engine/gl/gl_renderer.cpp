@@ -83,6 +83,15 @@ GLuint compileShader(GLenum type, const char* source, std::string& error) {
     return s;
 }
 
+// Sampling of the bound texture. True sizes: ES 2.0 samples non-power-of-two
+// textures only with clamp-to-edge and no mipmaps.
+void setSampling(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer() = default;
@@ -225,10 +234,7 @@ bool GlRenderer::createObjects() {
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling(GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
     GLfloat range[2] = {1.f, 1.f};
@@ -360,13 +366,7 @@ void GlRenderer::prepareTexture(Texture* t) {
         t->glGeneration = Texture::glLiveGeneration;
     }
     bindTexture(t->glName);
-    // True sizes: ES 2.0 samples non-power-of-two textures only with
-    // clamp-to-edge and no mipmaps.
-    const GLint filter = t->isAntialiased() ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling(t->isAntialiased() ? GL_LINEAR : GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
     t->glRevision = t->revision();
     ++stats_.textureUploads;
@@ -387,27 +387,10 @@ void GlRenderer::render(const RenderQueue& queue, bool clear) {
         glClearColor(clear_[0], clear_[1], clear_[2], clear_[3]);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    const std::vector<Quad>& quads = queue.quads();
-    if (!quads.empty()) {
-        // The whole frame's quads in one upload; each command then points the
-        // attributes at its own run.
-        const size_t bytes = quads.size() * sizeof(Quad);
-        bindArrayBuffer(quadBuffer_);
-        if (bytes > quadBufferBytes_) quadBufferBytes_ = std::max(bytes, quadBufferBytes_ * 2);
-        // New storage every frame, so the driver need not wait for the last one.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadBufferBytes_), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.data());
-        curLayout_ = -1;
-    }
-    const std::vector<Vec2>& points = queue.linePoints();
-    if (!points.empty()) {
-        const size_t bytes = points.size() * sizeof(Vec2);
-        bindArrayBuffer(lineBuffer_);
-        if (bytes > lineBufferBytes_) lineBufferBytes_ = std::max(bytes, lineBufferBytes_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineBufferBytes_), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), points.data());
-        curLayout_ = -1;
-    }
+    // The whole frame's quads and line points in one upload each; each command
+    // then points the attributes at its own run.
+    streamArray(quadBuffer_, quadBufferBytes_, queue.quads().data(), queue.quads().size() * sizeof(Quad));
+    streamArray(lineBuffer_, lineBufferBytes_, queue.linePoints().data(), queue.linePoints().size() * sizeof(Vec2));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 
     for (const DrawCommand& cmd : queue.commands()) {
@@ -431,6 +414,16 @@ void GlRenderer::render(const RenderQueue& queue, bool clear) {
                 break;
         }
     }
+}
+
+void GlRenderer::streamArray(uint32_t buffer, size_t& capacity, const void* data, size_t bytes) {
+    if (bytes == 0) return;
+    bindArrayBuffer(buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    // New storage every frame, so the driver need not wait for the last one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    curLayout_ = -1;
 }
 
 void GlRenderer::drawQuads(const RenderQueue& queue, const DrawCommand& cmd) {

@@ -18,13 +18,17 @@ void ActionInterval::startWithTarget(Node* target) {
     firstTick_ = true;
 }
 
-void ActionInterval::step(float dt) {
+void ActionInterval::advanceClock(float dt) {
     if (firstTick_) {
         firstTick_ = false;
         elapsed_ = 0.0;
     } else {
         elapsed_ += dt;
     }
+}
+
+void ActionInterval::step(float dt) {
+    advanceClock(dt);
     float t = 1.f;
     if (!isDone()) t = std::clamp(static_cast<float>(elapsed_ / duration_), 0.f, 1.f);
     update(t);

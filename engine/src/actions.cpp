@@ -17,14 +17,14 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 
 float lerp(float a, float b, float t) { return t >= 1.f ? b : a + (b - a) * t; }
 
-// Cosine of an angle in degrees, exact at multiples of 90°.
-float cosDegrees(float degrees) {
-    double q = std::fmod(static_cast<double>(degrees), 360.0);
-    if (q < 0) q += 360.0;
-    if (q == 0.0) return 1.f;
-    if (q == 90.0 || q == 270.0) return 0.f;
-    if (q == 180.0) return -1.f;
-    return static_cast<float>(std::cos(q * 3.14159265358979323846 / 180.0));
+// The value of a relative action at progress t. Whatever else changed the
+// value since its last step moves its path along, so that relative actions
+// on one node add up.
+template <class T>
+T stacked(T& start, T& last, T now, T delta, float t) {
+    start += now - last;
+    last = start + delta * std::min(t, 1.f);
+    return last;
 }
 
 double durationOf(const Action* a) {
@@ -55,12 +55,7 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (!target_) return;
-    // Whatever moved the node since our last step moves our path too.
-    start_ += target_->position() - last_;
-    const Vec2 p = t >= 1.f ? start_ + delta_ : start_ + delta_ * t;
-    target_->setPosition(p);
-    last_ = p;
+    if (target_) target_->setPosition(stacked(start_, last_, target_->position(), delta_, t));
 }
 
 Ptr<MoveTo> MoveTo::create(float duration, Vec2 position) { return Ptr<MoveTo>(new MoveTo(duration, position)); }
@@ -184,11 +179,7 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (!target_) return;
-    start_ += target_->rotation() - last_;
-    const float r = t >= 1.f ? start_ + by_ : start_ + by_ * t;
-    target_->setRotation(r);
-    last_ = r;
+    if (target_) target_->setRotation(stacked(start_, last_, target_->rotation(), by_, t));
 }
 
 Ptr<SkewTo> SkewTo::create(float duration, float sx, float sy) { return Ptr<SkewTo>(new SkewTo(duration, sx, sy)); }
@@ -215,14 +206,8 @@ void SkewBy::startWithTarget(Node* target) {
 
 void SkewBy::update(float t) {
     if (!target_) return;
-    startX_ += target_->skewX() - lastX_;
-    startY_ += target_->skewY() - lastY_;
-    const float x = t >= 1.f ? startX_ + dx_ : startX_ + dx_ * t;
-    const float y = t >= 1.f ? startY_ + dy_ : startY_ + dy_ * t;
-    target_->setSkewX(x);
-    target_->setSkewY(y);
-    lastX_ = x;
-    lastY_ = y;
+    target_->setSkewX(stacked(startX_, lastX_, target_->skewX(), dx_, t));
+    target_->setSkewY(stacked(startY_, lastY_, target_->skewY(), dy_, t));
 }
 
 // ---- opacity, colour, visibility -------------------------------------------------------
@@ -315,7 +300,9 @@ Ptr<OrbitCamera> OrbitCamera::create(float duration, float radius, float deltaRa
 void OrbitCamera::update(float t) {
     if (!target_) return;
     const float angle = t >= 1.f ? angleZ_ + deltaAngleZ_ : angleZ_ + deltaAngleZ_ * t;
-    target_->setOrbitScaleX(cosDegrees(angle));
+    float sine, cosine;
+    sinCosDegrees(angle, sine, cosine);
+    target_->setOrbitScaleX(cosine);
 }
 
 Ptr<DelayTime> DelayTime::create(float duration) { return Ptr<DelayTime>(new DelayTime(duration)); }
@@ -392,8 +379,7 @@ bool Sequence::advance() {
 
 void Sequence::step(float dt) {
     if (done_ || !target_) return;
-    if (firstTick_) firstTick_ = false;
-    else elapsed_ += dt;
+    advanceClock(dt);
     actions_[index_]->step(dt);
     // A call-back may have stopped us (stopAllActions, removal with clean-up).
     while (target_ && actions_[index_]->isDone()) {
@@ -518,8 +504,7 @@ void Repeat::startWithTarget(Node* target) {
 
 void Repeat::step(float dt) {
     if (done_ || !target_) return;
-    if (firstTick_) firstTick_ = false;
-    else elapsed_ += dt;
+    advanceClock(dt);
     inner_->step(dt);
     while (target_ && inner_->isDone()) {
         inner_->stop();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "eng/frame_cache.h"
-#include "eng/log.h"
 #include "eng/sprite.h"
 #include "eng/texture_cache.h"
 
@@ -33,23 +32,15 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
 }
 
 bool Animation::addSpriteFrameWithName(const std::string& name) {
-    SpriteFrame* frame = FrameCache::shared().spriteFrameByName(name);
-    if (!frame) {
-        logOnce("missing frame: " + name, "missing frame: %s", name.c_str());
-        return false;
-    }
-    addSpriteFrame(frame);
-    return true;
+    SpriteFrame* frame = FrameCache::shared().frameOrMissing(name);
+    if (frame) addSpriteFrame(frame);
+    return frame != nullptr;
 }
 
 bool Animation::addSpriteFrameWithFile(const std::string& file) {
-    LoadResult<Ptr<Texture>> texture = TextureCache::shared().load(file);
-    if (!texture) {
-        logOnce("missing file: " + file, "missing file: %s", file.c_str());
-        return false;
-    }
-    Texture* t = texture.value().get();
-    frames_.push_back(SpriteFrame::create(texture.value(), Rect(0, 0, float(t->pixelsWide()), float(t->pixelsHigh()))));
+    Texture* t = TextureCache::shared().imageOrMissing(file);
+    if (!t) return false;
+    frames_.push_back(SpriteFrame::create(Ptr<Texture>(t), Rect(0, 0, float(t->pixelsWide()), float(t->pixelsHigh()))));
     return true;
 }
 

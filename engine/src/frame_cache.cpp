@@ -215,6 +215,12 @@ SpriteFrame* FrameCache::spriteFrameByName(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second.frame.get();
 }
 
+SpriteFrame* FrameCache::frameOrMissing(const std::string& name) const {
+    SpriteFrame* frame = spriteFrameByName(name);
+    if (!frame) logOnce("missing frame: " + name, "missing frame: %s", name.c_str());
+    return frame;
+}
+
 void FrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto sheet = sheets_.find(plist);
     if (sheet == sheets_.end()) return;

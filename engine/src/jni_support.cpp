@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "eng/log.h"
+#include "eng/utf8.h"
 
 namespace eng::jni {
 namespace {
@@ -21,7 +22,6 @@ struct Attachment {
 };
 thread_local Attachment t_attachment;
 
-constexpr char16_t kReplacement = 0xFFFD;
 constexpr std::string_view kStringType = "Ljava/lang/String;";
 
 // Counts the parameters of a signature made only of strings and gives its
@@ -46,25 +46,26 @@ void clearStale(JNIEnv* env) {
     if (env->ExceptionCheck()) clearException(env, "an earlier call");
 }
 
-// Builds the string arguments; false (all deleted again) when one fails.
-bool makeStrings(JNIEnv* env, std::initializer_list<std::string> texts, std::vector<jvalue>& values) {
-    values.reserve(texts.size());
-    for (const std::string& text : texts) {
-        jvalue v;
-        v.l = newString(env, text);
-        if (!v.l) {
-            for (jvalue& made : values) env->DeleteLocalRef(made.l);
-            values.clear();
-            return false;
-        }
-        values.push_back(v);
-    }
-    return true;
+void deleteStrings(JNIEnv* env, std::vector<jvalue>& values) {
+    for (jvalue& v : values)
+        if (v.l) env->DeleteLocalRef(v.l);
+    values.clear();
 }
 
-void deleteStrings(JNIEnv* env, std::vector<jvalue>& values) {
-    for (jvalue& v : values) env->DeleteLocalRef(v.l);
-    values.clear();
+// Builds the string arguments (a missing text stays a null string); false
+// (all deleted again) when one cannot be made.
+bool makeStrings(JNIEnv* env, const std::vector<Text>& texts, std::vector<jvalue>& values) {
+    values.reserve(texts.size());
+    for (const Text& text : texts) {
+        jvalue v;
+        v.l = text ? newString(env, *text) : nullptr;
+        values.push_back(v);
+        if (text && !v.l) {
+            deleteStrings(env, values);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool checkSignature(const char* cls, const char* method, const char* signature, size_t argCount,
@@ -169,14 +170,13 @@ std::string toUtf8(JNIEnv* env, jstring s) {
     return utf16ToUtf8(units);
 }
 
-bool callStaticVoid(const char* cls, const char* method, const char* signature,
-                    std::initializer_list<std::string> stringArgs) {
+bool callStaticVoid(const char* cls, const char* method, const char* signature, const std::vector<Text>& texts) {
     if (!g_vm.load()) return false;
-    if (!checkSignature(cls, method, signature, stringArgs.size(), "V")) return false;
+    if (!checkSignature(cls, method, signature, texts.size(), "V")) return false;
     StaticMethod m(cls, method, signature);
     if (!m) return false;
     std::vector<jvalue> args;
-    if (!makeStrings(m.env(), stringArgs, args)) return false;
+    if (!makeStrings(m.env(), texts, args)) return false;
     m.env()->CallStaticVoidMethodA(m.cls(), m.id(), args.data());
     const bool threw = m.clearException();
     deleteStrings(m.env(), args);
@@ -184,13 +184,13 @@ bool callStaticVoid(const char* cls, const char* method, const char* signature,
 }
 
 std::optional<std::string> callStaticString(const char* cls, const char* method, const char* signature,
-                                            std::initializer_list<std::string> stringArgs) {
+                                            const std::vector<Text>& texts) {
     if (!g_vm.load()) return std::nullopt;
-    if (!checkSignature(cls, method, signature, stringArgs.size(), kStringType)) return std::nullopt;
+    if (!checkSignature(cls, method, signature, texts.size(), kStringType)) return std::nullopt;
     StaticMethod m(cls, method, signature);
     if (!m) return std::nullopt;
     std::vector<jvalue> args;
-    if (!makeStrings(m.env(), stringArgs, args)) return std::nullopt;
+    if (!makeStrings(m.env(), texts, args)) return std::nullopt;
     jobject result = m.env()->CallStaticObjectMethodA(m.cls(), m.id(), args.data());
     const bool threw = m.clearException();
     deleteStrings(m.env(), args);
@@ -205,50 +205,7 @@ std::optional<std::string> callStaticString(const char* cls, const char* method,
 std::u16string utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t n = utf8.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char b0 = s[i++];
-        if (b0 < 0x80) {
-            out.push_back(b0);
-            continue;
-        }
-        // Lead byte: how many continuation bytes follow, and the allowed range
-        // of the first one (which rules out overlong forms, surrogates and
-        // values above U+10FFFF).
-        int need = 0;
-        uint32_t cp = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            need = 1;
-            cp = b0 & 0x1F;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            need = 2;
-            cp = b0 & 0x0F;
-            if (b0 == 0xE0) lo = 0xA0;
-            if (b0 == 0xED) hi = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            need = 3;
-            cp = b0 & 0x07;
-            if (b0 == 0xF0) lo = 0x90;
-            if (b0 == 0xF4) hi = 0x8F;
-        } else {
-            out.push_back(kReplacement);
-            continue;
-        }
-        int got = 0;
-        while (got < need && i < n && s[i] >= lo && s[i] <= hi) {
-            cp = (cp << 6) | (s[i] & 0x3F);
-            ++i;
-            ++got;
-            lo = 0x80;
-            hi = 0xBF;
-        }
-        if (got < need) {
-            out.push_back(kReplacement);  // the byte that broke the sequence starts anew
-            continue;
-        }
+    for (uint32_t cp : decodeUtf8(utf8)) {
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -269,24 +226,8 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
             utf16[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        appendUtf8(out, cp);  // an unpaired surrogate becomes U+FFFD
     }
     return out;
 }

@@ -30,48 +30,6 @@ LoadResult<std::shared_ptr<const BMFontData>> loadFont(const std::string& fntFil
 
 }  // namespace
 
-std::vector<uint32_t> decodeUtf8(const std::string& text) {
-    std::vector<uint32_t> out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        int extra = 0;
-        uint32_t cp = 0, min = 0;
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07, min = 0x10000;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + size_t(extra) < n;  // all continuation bytes present
-        for (int k = 1; ok && k <= extra; ++k) {
-            const unsigned char cc = s[i + size_t(k)];
-            if ((cc & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += size_t(extra) + 1;
-    }
-    return out;
-}
-
 Ptr<LabelBMFont> LabelBMFont::create(const std::string& text, const std::string& fntFile) {
     LoadResult<std::shared_ptr<const BMFontData>> font = loadFont(fntFile);
     if (!font) {
@@ -172,15 +130,8 @@ void LabelBMFont::draw(RenderQueue& queue, const Affine& nodeToWorld) {
             const float u0 = g.uv.origin.x / tw, v0 = g.uv.origin.y / th;
             const float u1 = (g.uv.origin.x + g.uv.size.width) / tw, v1 = (g.uv.origin.y + g.uv.size.height) / th;
             const float x0 = g.box.origin.x, y0 = g.box.origin.y;
-            const float x1 = x0 + g.box.size.width, y1 = y0 + g.box.size.height;
-            const Vec2 bl = nodeToWorld.apply({x0, y0}), br = nodeToWorld.apply({x1, y0});
-            const Vec2 tl = nodeToWorld.apply({x0, y1}), tr = nodeToWorld.apply({x1, y1});
-            Quad q;
-            q.bl = {bl.x, bl.y, colour, u0, v1};
-            q.br = {br.x, br.y, colour, u1, v1};
-            q.tl = {tl.x, tl.y, colour, u0, v0};
-            q.tr = {tr.x, tr.y, colour, u1, v0};
-            scratch_.push_back(q);
+            scratch_.push_back(makeQuad(nodeToWorld, x0, y0, x0 + g.box.size.width, y0 + g.box.size.height, colour,
+                                        u0, v0, u1, v1));
         }
         queue.addQuads(texture, ShaderKind::Textured, blend_, scratch_.data(), scratch_.size());
     }

@@ -18,20 +18,6 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
-// Sine and cosine of an angle in degrees, exact at multiples of 90°, so that
-// quarter turns give exact boxes.
-void sinCosDegrees(float degrees, float& s, float& c) {
-    const double r = std::fmod(static_cast<double>(degrees), 360.0);
-    const double q = r < 0 ? r + 360.0 : r;
-    if (q == 0.0) { s = 0.f; c = 1.f; return; }
-    if (q == 90.0) { s = 1.f; c = 0.f; return; }
-    if (q == 180.0) { s = 0.f; c = -1.f; return; }
-    if (q == 270.0) { s = -1.f; c = 0.f; return; }
-    const double rad = q * 3.14159265358979323846 / 180.0;
-    s = static_cast<float>(std::sin(rad));
-    c = static_cast<float>(std::cos(rad));
-}
-
 }  // namespace
 
 Ptr<Node> Node::create() {

@@ -128,15 +128,15 @@ void Scheduler::update(float dt, uint64_t tick) {
         ++e.fired;
         const bool last = e.repeat != kRepeatForever && e.fired > e.repeat;
         Ptr<Node> keep(e.target);
-        // A copy: the call may unschedule this timer or add others, which
-        // can move the vector.
-        std::function<void(float)> fn = e.fn;
         if (last) {
-            timers_[i].target = nullptr;
+            e.target = nullptr;
             --keep->timerCount_;
             ++deadTimers_;
         }
-        fn(passed);
+        // The entry stays where it is while the call runs: timers it adds
+        // go to the end of the deque, and one it unschedules is only dropped
+        // by compact(), after the loop.
+        e.fn(passed);
     }
 
     updating_ = nested;

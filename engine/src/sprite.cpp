@@ -14,25 +14,13 @@ Ptr<Sprite> Sprite::create() {
 }
 
 Ptr<Sprite> Sprite::create(const std::string& file) {
-    LoadResult<Ptr<Texture>> texture = TextureCache::shared().load(file);
-    if (!texture) {
-        if (texture.error() == file + ": file not found") {
-            logOnce("missing file: " + file, "missing file: %s", file.c_str());
-        } else {
-            logOnce("missing file: " + file, "missing file: %s (%s)", file.c_str(), texture.error().c_str());
-        }
-        return create();
-    }
-    return createWithTexture(texture.value().get());
+    Texture* texture = TextureCache::shared().imageOrMissing(file);
+    return texture ? createWithTexture(texture) : create();
 }
 
 Ptr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
-    SpriteFrame* frame = FrameCache::shared().spriteFrameByName(name);
-    if (!frame) {
-        logOnce("missing frame: " + name, "missing frame: %s", name.c_str());
-        return create();
-    }
-    return createWithSpriteFrame(frame);
+    SpriteFrame* frame = FrameCache::shared().frameOrMissing(name);
+    return frame ? createWithSpriteFrame(frame) : create();
 }
 
 Ptr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* frame) {
@@ -91,12 +79,8 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setDisplayFrameWithName(const std::string& name) {
-    SpriteFrame* frame = FrameCache::shared().spriteFrameByName(name);
-    if (!frame) {
-        logOnce("missing frame: " + name, "missing frame: %s", name.c_str());
-        return;
-    }
-    setDisplayFrame(frame);
+    // A missing name keeps the frame shown now.
+    if (SpriteFrame* frame = FrameCache::shared().frameOrMissing(name)) setDisplayFrame(frame);
 }
 
 SpriteFrame* Sprite::displayFrame() const {
@@ -127,18 +111,9 @@ void Sprite::setTexture(Texture* texture) {
 void Sprite::buildQuad(const Affine& nodeToWorld, Quad& quad) const {
     const float x0 = offsetPosition_.x;
     const float y0 = offsetPosition_.y;
-    const float x1 = x0 + rect_.size.width;
-    const float y1 = y0 + rect_.size.height;
-    const Vec2 bl = nodeToWorld.apply({x0, y0});
-    const Vec2 br = nodeToWorld.apply({x1, y0});
-    const Vec2 tl = nodeToWorld.apply({x0, y1});
-    const Vec2 tr = nodeToWorld.apply({x1, y1});
     const Color3B c = color();
-    const Color4B colour(c.r, c.g, c.b, opacity());
-    quad.bl = {bl.x, bl.y, colour, 0.f, 0.f};
-    quad.br = {br.x, br.y, colour, 0.f, 0.f};
-    quad.tl = {tl.x, tl.y, colour, 0.f, 0.f};
-    quad.tr = {tr.x, tr.y, colour, 0.f, 0.f};
+    quad = makeQuad(nodeToWorld, x0, y0, x0 + rect_.size.width, y0 + rect_.size.height,
+                    Color4B(c.r, c.g, c.b, opacity()));
 
     const float w = texture_ ? float(texture_->pixelsWide()) : 0.f;
     const float h = texture_ ? float(texture_->pixelsHigh()) : 0.f;

@@ -1,21 +1,11 @@
 #include "eng/sprite_batch.h"
 
-#include "eng/log.h"
 #include "eng/texture_cache.h"
 
 namespace eng {
 
 Ptr<SpriteBatch> SpriteBatch::create(const std::string& file, int capacity) {
-    LoadResult<Ptr<Texture>> texture = TextureCache::shared().load(file);
-    if (!texture) {
-        if (texture.error() == file + ": file not found") {
-            logOnce("missing file: " + file, "missing file: %s", file.c_str());
-        } else {
-            logOnce("missing file: " + file, "missing file: %s (%s)", file.c_str(), texture.error().c_str());
-        }
-        return createWithTexture(nullptr, capacity);
-    }
-    return createWithTexture(texture.value().get(), capacity);
+    return createWithTexture(TextureCache::shared().imageOrMissing(file), capacity);
 }
 
 Ptr<SpriteBatch> SpriteBatch::createWithTexture(Texture* texture, int capacity) {

@@ -38,6 +38,16 @@ Texture* TextureCache::addImage(const std::string& name) {
     return r.value().get();
 }
 
+Texture* TextureCache::imageOrMissing(const std::string& name) {
+    LoadResult<Ptr<Texture>> r = load(name);
+    if (r) return r.value().get();
+    if (r.error() == name + ": file not found")
+        logOnce("missing file: " + name, "missing file: %s", name.c_str());
+    else
+        logOnce("missing file: " + name, "missing file: %s (%s)", name.c_str(), r.error().c_str());
+    return nullptr;
+}
+
 Texture* TextureCache::textureForName(const std::string& name) const {
     const std::string path = FileUtils::shared().fullPathForName(name);
     auto it = textures_.find(path.empty() ? name : path);

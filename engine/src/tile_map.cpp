@@ -223,12 +223,7 @@ void TileLayer::draw(RenderQueue& queue, const Affine& nodeToWorld) {
                 const float tw = float(ts->texture->pixelsWide()), th = float(ts->texture->pixelsHigh());
                 const float u0 = r.origin.x / tw, v0 = r.origin.y / th;
                 const float u1 = (r.origin.x + r.size.width) / tw, v1 = (r.origin.y + r.size.height) / th;
-                const Vec2 bl = nodeToWorld.apply({x0, y0}), br = nodeToWorld.apply({x1, y0});
-                const Vec2 tl = nodeToWorld.apply({x0, y1}), tr = nodeToWorld.apply({x1, y1});
-                q.bl = {bl.x, bl.y, colour, u0, v1};
-                q.br = {br.x, br.y, colour, u1, v1};
-                q.tl = {tl.x, tl.y, colour, u0, v0};
-                q.tr = {tr.x, tr.y, colour, u1, v0};
+                q = makeQuad(nodeToWorld, x0, y0, x1, y1, colour, u0, v0, u1, v1);
             }
             applyFlags(q, raw);
             scratch_[size_t(ts - sets.data())].push_back(q);

@@ -69,7 +69,7 @@ struct FakeVm {
         const size_t count = std::count(c.method.begin() + open, c.method.begin() + close, ';');
         for (size_t i = 0; i < count; ++i) {
             auto it = strings.find(args[i].l);
-            c.args.push_back(it == strings.end() ? u"<dangling>" : it->second);
+            c.args.push_back(!args[i].l ? u"<null>" : it == strings.end() ? u"<dangling>" : it->second);
         }
         if (!throwingMethod.empty() && c.method.find(" " + throwingMethod + "(") != std::string::npos) {
             pending = true;

@@ -48,6 +48,10 @@ TEST(Jni, StringArgumentsArriveAsUtf16InOrderAndEveryReferenceIsDeleted) {
     EXPECT_EQ(fake.calls[0].args[0], u"Leaderboard1");
     EXPECT_EQ(fake.calls[0].args[1], u"Gl\u00FCckwunsch! Sch\u00F6n gr\u00FC\u00DFen");
     EXPECT_TRUE(fake.calls[1].args.empty());
+    // A missing text goes over as a null string.
+    EXPECT_TRUE(jni::callStaticVoid(kApp, "postLeaderboard", kTwo, {std::nullopt, "b"}));
+    ASSERT_EQ(fake.calls.size(), 3u);
+    EXPECT_EQ(fake.calls[2].args, (std::vector<std::u16string>{u"<null>", u"b"}));
 
     // A call every frame for a long while: nothing piles up.
     for (int i = 0; i < 10000; ++i) jni::callStaticVoid(kApp, "postLeaderboard", kTwo, {"a", "b"});

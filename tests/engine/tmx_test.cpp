@@ -1,86 +1,14 @@
-#include <zlib.h>
-#include <zstd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "asset_test_util.h"
 #include "eng/tmx.h"
+#include "tmx_data.h"
 
 using namespace eng;
 
 namespace {
-
-std::string base64(const std::vector<uint8_t>& in) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
-        for (int k = 3; k >= 0; --k) out += abc[(v >> (6 * k)) & 63];
-    }
-    if (i + 1 == in.size()) {
-        const uint32_t v = uint32_t(in[i]) << 16;
-        out += abc[(v >> 18) & 63];
-        out += abc[(v >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == in.size()) {
-        const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8);
-        out += abc[(v >> 18) & 63];
-        out += abc[(v >> 12) & 63];
-        out += abc[(v >> 6) & 63];
-        out += '=';
-    }
-    return out;
-}
-
-std::vector<uint8_t> littleEndian(const std::vector<uint32_t>& cells) {
-    std::vector<uint8_t> b;
-    for (uint32_t c : cells)
-        for (int k = 0; k < 4; ++k) b.push_back(uint8_t(c >> (8 * k)));
-    return b;
-}
-
-std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& in, bool gzip) {
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> out(deflateBound(&zs, uLong(in.size())) + 32);
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = uInt(in.size());
-    zs.next_out = out.data();
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
-std::vector<uint8_t> zstdBytes(const std::vector<uint8_t>& in) {
-    std::vector<uint8_t> out(ZSTD_compressBound(in.size()));
-    out.resize(ZSTD_compress(out.data(), out.size(), in.data(), in.size(), 3));
-    return out;
-}
-
-// The <data> element of a layer in one of the encodings.
-std::string layerData(const std::vector<uint32_t>& cells, const std::string& encoding) {
-    if (encoding == "xml") {
-        std::string s = "<data>";
-        for (uint32_t c : cells) s += c ? "<tile gid=\"" + std::to_string(c) + "\"/>" : "<tile/>";
-        return s + "</data>";
-    }
-    if (encoding == "csv") {
-        std::string s = "<data encoding=\"csv\">\n";
-        for (size_t i = 0; i < cells.size(); ++i) s += std::to_string(cells[i]) + (i + 1 < cells.size() ? "," : "\n");
-        return s + "</data>";
-    }
-    const std::vector<uint8_t> raw = littleEndian(cells);
-    if (encoding == "base64") return "<data encoding=\"base64\">" + base64(raw) + "</data>";
-    if (encoding == "zlib" || encoding == "gzip")
-        return "<data encoding=\"base64\" compression=\"" + encoding + "\">" + base64(deflateBytes(raw, encoding == "gzip")) +
-               "</data>";
-    return "<data encoding=\"base64\" compression=\"zstd\">" + base64(zstdBytes(raw)) + "</data>";
-}
 
 std::string mapXml(int w, int h, const std::string& layers, const std::string& tilesets = {},
                    const std::string& extraAttrs = {}) {
@@ -159,12 +87,12 @@ TEST(Tmx, OwnMapsInEveryEncodingWithSeveralLayersAndTilesets) {
         "<tileset firstgid=\"1\" name=\"a\" tilewidth=\"27\" tileheight=\"27\"><image source=\"../pics/a.png\"/></tileset>"
         "<tileset firstgid=\"200\" name=\"b\" tilewidth=\"54\" tileheight=\"54\" spacing=\"2\" margin=\"1\">"
         "<image source=\"b.png\" width=\"110\" height=\"56\"/></tileset>";
-    for (const char* enc : {"xml", "csv", "base64", "zlib", "gzip", "zstd"}) {
+    for (const char* enc : pack::kTmxEncodings) {
         SCOPED_TRACE(enc);
         const std::string text = mapXml(4, 3,
-                                        layerXml("Items", 4, 3, layerData(cells, enc)) +
+                                        layerXml("Items", 4, 3, pack::tmxLayerData(cells, enc)) +
                                             "<objectgroup name=\"skip\"><object id=\"1\"/></objectgroup>" +
-                                            layerXml("Info", 4, 3, layerData(cells, enc), " visible=\"0\" opacity=\"0.5\""),
+                                            layerXml("Info", 4, 3, pack::tmxLayerData(cells, enc), " visible=\"0\" opacity=\"0.5\""),
                                         tilesets);
         LoadResult<TmxMap> map = parseText(text);
         ASSERT_TRUE(map.ok()) << map.error();
@@ -190,7 +118,7 @@ TEST(Tmx, BadMapsAreRefusedWithTheFileAndTheFault) {
     const std::vector<uint32_t> five = {1, 2, 3, 4, 5};
     const std::string ts = "<tileset firstgid=\"1\" tilewidth=\"27\" tileheight=\"27\"><image source=\"a.png\"/></tileset>";
     auto layer = [&](const std::string& data) { return layerXml("Items", 2, 2, data); };
-    std::string isometric = mapXml(2, 2, layer(layerData(four, "csv")), ts);
+    std::string isometric = mapXml(2, 2, layer(pack::tmxLayerData(four, "csv")), ts);
     isometric.replace(isometric.find("orthogonal"), 10, "isometric");
     const struct {
         const char* what;
@@ -202,20 +130,20 @@ TEST(Tmx, BadMapsAreRefusedWithTheFileAndTheFault) {
         {"isometric", isometric, "orientation \"isometric\" is not supported"},
         {"infinite", "<map orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"27\" tileheight=\"27\" infinite=\"1\"/>", "infinite maps are not supported"},
         {"chunks", mapXml(2, 2, layer("<data encoding=\"csv\"><chunk x=\"0\" y=\"0\" width=\"2\" height=\"2\">1,2,3,4</chunk></data>")), "chunked data"},
-        {"csv short", mapXml(2, 2, layer(layerData(three, "csv"))), "data holds 3 cells, the layer has 4"},
-        {"csv long", mapXml(2, 2, layer(layerData(five, "csv"))), "more than the layer's 4 cells"},
-        {"xml long", mapXml(2, 2, layer(layerData(five, "xml"))), "more than the layer's 4 cells"},
-        {"base64 short", mapXml(2, 2, layer(layerData(three, "base64"))), "base64 data holds 12 bytes, the layer needs 16"},
-        {"zlib long", mapXml(2, 2, layer(layerData(five, "zlib"))), "zlib data holds more than the layer's 4 cells"},
-        {"gzip short", mapXml(2, 2, layer(layerData(three, "gzip"))), "gzip data holds 3 cells, the layer has 4"},
-        {"zstd long", mapXml(2, 2, layer(layerData(five, "zstd"))), "zstd data holds more than"},
-        {"zstd short", mapXml(2, 2, layer(layerData(three, "zstd"))), "zstd data holds 3 cells"},
+        {"csv short", mapXml(2, 2, layer(pack::tmxLayerData(three, "csv"))), "data holds 3 cells, the layer has 4"},
+        {"csv long", mapXml(2, 2, layer(pack::tmxLayerData(five, "csv"))), "more than the layer's 4 cells"},
+        {"xml long", mapXml(2, 2, layer(pack::tmxLayerData(five, "xml"))), "more than the layer's 4 cells"},
+        {"base64 short", mapXml(2, 2, layer(pack::tmxLayerData(three, "base64"))), "base64 data holds 12 bytes, the layer needs 16"},
+        {"zlib long", mapXml(2, 2, layer(pack::tmxLayerData(five, "zlib"))), "zlib data holds more than the layer's 4 cells"},
+        {"gzip short", mapXml(2, 2, layer(pack::tmxLayerData(three, "gzip"))), "gzip data holds 3 cells, the layer has 4"},
+        {"zstd long", mapXml(2, 2, layer(pack::tmxLayerData(five, "zstd"))), "zstd data holds more than"},
+        {"zstd short", mapXml(2, 2, layer(pack::tmxLayerData(three, "zstd"))), "zstd data holds 3 cells"},
         {"zlib garbage", mapXml(2, 2, layer("<data encoding=\"base64\" compression=\"zlib\">AAAAAAAAAAAA</data>")), "bad zlib data"},
         {"bad base64", mapXml(2, 2, layer("<data encoding=\"base64\">!!!!</data>")), "bad base64 data"},
         {"lzma", mapXml(2, 2, layer("<data encoding=\"base64\" compression=\"lzma\">AAAA</data>")), "unsupported compression \"lzma\""},
         {"bad gid", mapXml(2, 2, layer("<data encoding=\"csv\">1,2,x,4</data>")), "bad tile value \"x\""},
         {"gid too big", mapXml(2, 2, layer("<data encoding=\"csv\">1,2,3,4294967296</data>")), "out of range"},
-        {"layer size", mapXml(2, 2, layerXml("Items", 3, 2, layerData({1, 2, 3, 4, 5, 6}, "csv"))), "size 3x2 differs from the map's 2x2"},
+        {"layer size", mapXml(2, 2, layerXml("Items", 3, 2, pack::tmxLayerData({1, 2, 3, 4, 5, 6}, "csv"))), "size 3x2 differs from the map's 2x2"},
         {"too many cells", mapXml(100000, 100000, ""), "bad width"},
         {"too many cells per layer", mapXml(4096, 2048, ""), "more than the 4194304 allowed"},
         {"no data", mapXml(2, 2, "<layer name=\"Items\"/>"), "layer \"Items\": no data"},
@@ -244,7 +172,7 @@ TEST(Tmx, ExternalTilesetNamesResolveAgainstTheMapAndTheTsx) {
         return LoadResult<Bytes>::success(Bytes(tsx.begin(), tsx.end()));
     };
     LoadResult<TmxMap> map = parseText(
-        mapXml(1, 1, layerXml("L", 1, 1, layerData({9}, "csv")), "<tileset firstgid=\"9\" source=\"sets/ext.tsx\"/>"), reader);
+        mapXml(1, 1, layerXml("L", 1, 1, pack::tmxLayerData({9}, "csv")), "<tileset firstgid=\"9\" source=\"sets/ext.tsx\"/>"), reader);
     ASSERT_TRUE(map.ok()) << map.error();
     EXPECT_EQ(asked, std::vector<std::string>{"maps/sets/ext.tsx"});
     const TmxTileset& ts = map.value().tilesets[0];

@@ -12,6 +12,8 @@ struct ScreenCase {
     float scale, factor;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+
 class ScreenClass : public GuiTest, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ScreenClass, ScaleFactorAndBuiltPlaces) {
@@ -273,6 +275,10 @@ struct TutorialCase {
     bool tutorialAfter;
     bool touches;
 };
+
+void PrintTo(const TutorialCase& c, std::ostream* os) {
+    *os << "slot" << c.slot << "_progress" << c.progress << "_level" << c.level << (c.tutorialSeen ? "_seen" : "_new");
+}
 
 class TutorialStart : public GuiTest, public ::testing::WithParamInterface<TutorialCase> {};
 

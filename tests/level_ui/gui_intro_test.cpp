@@ -135,6 +135,8 @@ struct CardCase {
     int preview;  // 0: none
 };
 
+void PrintTo(const CardCase& c, std::ostream* os) { *os << "level" << c.level; }
+
 class Card : public GuiTest, public ::testing::WithParamInterface<CardCase> {};
 
 TEST_P(Card, NumbersAndGuardianPreview) {

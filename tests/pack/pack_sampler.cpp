@@ -9,6 +9,7 @@
 #include "eng/layer.h"
 #include "eng/sprite.h"
 #include "eng/tile_map.h"
+#include "eng/utf8.h"
 #include "pack/pixel_font.h"
 
 namespace pack_test {
@@ -33,7 +34,7 @@ eng::Ptr<eng::Scene> makePackSampler(const pack::Manifest& m, std::vector<Sample
     std::vector<eng::Ptr<eng::Node>> items;
     std::vector<const pack::Entry*> entries;
     std::string allChars;
-    for (const pack::Glyph& g : pack::pixelFont()) allChars += pack::encodeUtf8(g.codepoint);
+    for (const pack::Glyph& g : pack::pixelFont()) allChars += eng::encodeUtf8(g.codepoint);
     for (const pack::Entry& e : m.entries) {
         switch (e.kind) {
             case pack::Kind::Sheet:

@@ -1,5 +1,5 @@
-// Shared pieces of the pack tests: the generated pack's folder, a scratch
-// folder, and the engine's log captured while a test runs.
+// Shared pieces of the pack tests: the generated pack's folder and manifest,
+// a scratch folder, and the engine's log captured while a test runs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/texture_cache.h"
+#include "pack/manifest.h"
 
 namespace pack_test {
 
@@ -49,6 +50,20 @@ protected:
     }
 
     std::vector<std::string> lines_;
+};
+
+// The log fixture over the generated pack, with its manifest read.
+class PackFixture : public LogFixture {
+protected:
+    void SetUp() override {
+        LogFixture::SetUp();
+        manifest_ = pack::loadManifest(manifestPath());
+        ASSERT_TRUE(manifest_.ok()) << manifest_.error;
+        ASSERT_TRUE(std::filesystem::exists(assetDir() + "/.pack_files"))
+            << "no pack at " << assetDir() << ": build the mb_assets target";
+    }
+
+    pack::Manifest manifest_;
 };
 
 // A fresh folder below /tmp, removed afterwards.

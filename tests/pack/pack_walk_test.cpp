@@ -9,6 +9,7 @@
 
 #include "eng/bmfont.h"
 #include "eng/tmx.h"
+#include "eng/utf8.h"
 #include "pack/manifest.h"
 #include "pack/pixel_font.h"
 #include "pack_test_util.h"
@@ -31,14 +32,10 @@ bool startsWith(const std::vector<uint8_t>& b, const char* magic, size_t at = 0)
     return b.size() >= at + n && std::memcmp(b.data() + at, magic, n) == 0;
 }
 
-class PackWalk : public pack_test::LogFixture, public ::testing::WithParamInterface<int> {
+class PackWalk : public pack_test::PackFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        LogFixture::SetUp();
-        manifest_ = pack::loadManifest(pack_test::manifestPath());
-        ASSERT_TRUE(manifest_.ok()) << manifest_.error;
-        ASSERT_TRUE(std::filesystem::exists(pack_test::assetDir() + "/.pack_files"))
-            << "no pack at " << pack_test::assetDir() << ": build the mb_assets target";
+        PackFixture::SetUp();
         useAssets(pack_test::assetDir(), GetParam());
     }
 
@@ -94,7 +91,7 @@ protected:
         const std::string required =
             "0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,:;!?-+'\"()/%"
             "äöüÄÖÜßéèêàâçôîûëïùœÉÈÀÇŒ…";
-        for (uint32_t cp : pack::decodeUtf8(required)) {
+        for (uint32_t cp : eng::decodeUtf8(required)) {
             const eng::BMGlyph* g = f.glyph(cp);
             ASSERT_NE(g, nullptr) << e.name << " lacks U+" << std::hex << cp;
             EXPECT_GT(g->xadvance, 0);
@@ -157,7 +154,6 @@ protected:
         }
     }
 
-    pack::Manifest manifest_;
 };
 
 TEST_P(PackWalk, EveryEntryLoadsThroughTheEngineWithoutALogLine) {

@@ -11,6 +11,7 @@
 #include "eng/label_bmfont.h"
 #include "eng/settings.h"
 #include "eng/sprite.h"
+#include "level/game_scene.h"
 #include "menu/menu_scene.h"
 #include "pack_sampler.h"
 #include "pack_test_util.h"
@@ -18,7 +19,7 @@
 namespace {
 
 struct SceneCase {
-    const char* name;
+    std::string name;
     std::function<eng::Ptr<eng::Scene>(const pack::Manifest&)> make;
     int ticks;
 };
@@ -28,7 +29,26 @@ const std::vector<SceneCase>& sceneCases() {
         {"pack sampler", [](const pack::Manifest& m) { return pack_test::makePackSampler(m); }, 10},
         {"title menu", [](const pack::Manifest&) { return MenuScene::scene(); }, 30},
     };
-    return cases;
+    static const std::vector<SceneCase> all = [] {
+        std::vector<SceneCase> list = cases;
+        // A level of each tile set, each guardian and the towers.
+        for (int level : {1, 9, 17, 4, 3, 30, 33, 11, 8, 16, 24, 32, 40, 48, 56, 15, 64}) {
+            list.push_back({"level " + std::to_string(level),
+                            [level](const pack::Manifest&) {
+                                eng::Settings& s = eng::Settings::shared();
+                                s.setInt("currentSlot", 1);
+                                s.setInt("currentLevel", level);
+                                s.setInt("AtempLevel", 64);  // the last costume
+                                s.setInt("AtempLifes", 5);
+                                s.setInt("AtempState", 3);
+                                s.setInt("performanceLevel", 4);
+                                return GameScene::scene();
+                            },
+                            30});
+        }
+        return list;
+    }();
+    return all;
 }
 
 // The window each tile size is played in: the 54 set is for windows wider
@@ -43,22 +63,14 @@ bool isFault(const std::string& line) {
     return false;
 }
 
-class SceneRun : public pack_test::LogFixture, public ::testing::WithParamInterface<int> {
+class SceneRun : public pack_test::PackFixture, public ::testing::WithParamInterface<int> {
 protected:
-    void SetUp() override {
-        LogFixture::SetUp();
-        manifest_ = pack::loadManifest(pack_test::manifestPath());
-        ASSERT_TRUE(manifest_.ok()) << manifest_.error;
-        ASSERT_TRUE(std::filesystem::exists(pack_test::assetDir() + "/.pack_files"))
-            << "no pack at " << pack_test::assetDir() << ": build the mb_assets target";
-    }
     void TearDown() override {
         eng::Director::reset();
         eng::Settings::shared().close();
         eng::LabelBMFont::purgeCachedFonts();
         LogFixture::TearDown();
     }
-    pack::Manifest manifest_;
 };
 
 TEST_P(SceneRun, EverySceneRunsWithoutAMissingFrameOrFile) {

@@ -8,6 +8,7 @@
 #include "eng/gl_view.h"
 #include "eng/layer.h"
 #include "eng/log.h"
+#include "eng/notification_center.h"
 #include "eng/png.h"
 #include "eng/scene.h"
 #include "platform/desktop_options.h"
@@ -269,12 +270,17 @@ TEST_F(Runner, HostRestoresAfterALostContextWithoutANewApplication) {
     host.draw();
     const std::vector<uint8_t> before = host.renderer().readFrame();
 
+    int notices = 0;
+    const int observer =
+        eng::NotificationCenter::shared().addObserver("event_come_to_foreground", [&] { ++notices; });
     gl.destroy();
     ASSERT_TRUE(gl.create(320, 240)) << gl.error();
     ASSERT_TRUE(host.rendererStart(config, factory, error)) << error;  // the view is attached: restore only
+    eng::NotificationCenter::shared().removeObserver(observer);
     host.draw();
     EXPECT_EQ(host.renderer().readFrame(), before);
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(notices, 1);
     host.shutdown();
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "eng/utf8.h"
 #include "pack/pixel_font.h"
 
 namespace pack {
@@ -196,14 +197,14 @@ std::vector<std::string> splitWords(const std::string& s) {
     return words;
 }
 
-size_t length(const std::string& s) { return decodeUtf8(s).size(); }
+size_t length(const std::string& s) { return eng::decodeUtf8(s).size(); }
 
 std::string prefix(const std::string& s, size_t n) {
     std::string out;
     size_t k = 0;
-    for (uint32_t cp : decodeUtf8(s)) {
+    for (uint32_t cp : eng::decodeUtf8(s)) {
         if (k++ == n) break;
-        out += encodeUtf8(cp);
+        out += eng::encodeUtf8(cp);
     }
     return out;
 }
@@ -252,7 +253,7 @@ void drawText(Image& img, int x, int y, const std::string& utf8, int scale, Rgba
     // one scaled pixel below it.
     for (int pass = outline ? 0 : 1; pass < 2; ++pass) {
         int pen = x + t;
-        for (uint32_t cp : decodeUtf8(utf8)) {
+        for (uint32_t cp : eng::decodeUtf8(utf8)) {
             const Glyph& g = glyphOrQuestion(cp);
             for (int row = 0; row < kGlyphHeight; ++row) {
                 for (int col = 0; col < kGlyphWidth; ++col) {

@@ -33,8 +33,4 @@ const std::vector<Glyph>& pixelFont();
 // The glyph of a code point, or null when the font has none.
 const Glyph* findGlyph(uint32_t codepoint);
 
-// Decodes UTF-8; an invalid byte becomes U+FFFD.
-std::vector<uint32_t> decodeUtf8(const std::string& text);
-std::string encodeUtf8(uint32_t codepoint);
-
 }  // namespace pack

@@ -74,6 +74,8 @@ public:
 
 protected:
     explicit ActionInterval(float duration) { setDuration(duration); }
+    // The clock of one step: the first step stays at 0, every later one adds dt.
+    void advanceClock(float dt);
     double elapsed_ = 0.0;
     bool firstTick_ = true;
 };

@@ -438,15 +438,9 @@ protected:
 class CallFuncN : public ActionInstant {
 public:
     static Ptr<CallFuncN> create(std::function<void(Node*)> fn);
-    template <class T, class C>
-    static Ptr<CallFuncN> create(T* target, void (C::*method)(Node*)) {
-        C* t = static_cast<C*>(target);
-        Ptr<CallFuncN> a = create([t, method](Node* n) { (t->*method)(n); });
-        if constexpr (std::is_base_of<Ref, T>::value) a->hold_ = static_cast<const Ref*>(target);
-        return a;
-    }
-    template <class T, class C>
-    static Ptr<CallFuncN> create(T* target, void (C::*method)(Ref*)) {
+    template <class T, class C, class Arg>
+    static Ptr<CallFuncN> create(T* target, void (C::*method)(Arg*)) {
+        static_assert(std::is_base_of<Arg, Node>::value, "the call-back takes the node as Node* or Ref*");
         C* t = static_cast<C*>(target);
         Ptr<CallFuncN> a = create([t, method](Node* n) { (t->*method)(n); });
         if constexpr (std::is_base_of<Ref, T>::value) a->hold_ = static_cast<const Ref*>(target);

@@ -55,6 +55,9 @@ public:
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* spriteFrameByName(const std::string& name) const;
+    // The same for the game's nodes: a missing name logs "missing frame: NAME"
+    // once per name.
+    SpriteFrame* frameOrMissing(const std::string& name) const;
     bool isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
     size_t count() const { return frames_.size(); }
 

@@ -105,6 +105,8 @@ private:
     void bindTexture(uint32_t name);
     void setBlend(BlendFunc blend);
     void bindArrayBuffer(uint32_t buffer);
+    // Fresh storage for an array buffer (grown by doubling) holding `data`.
+    void streamArray(uint32_t buffer, size_t& capacity, const void* data, size_t bytes);
     void setVertexLayout(bool quads, size_t byteOffset);
     uint32_t textureName(Texture* texture);
     void drawQuads(const RenderQueue& queue, const DrawCommand& cmd);

@@ -11,10 +11,10 @@
 
 #include <jni.h>
 
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng::jni {
 
@@ -87,6 +87,9 @@ jstring newString(JNIEnv* env, std::string_view utf8);
 // A Java string's text as UTF-8; empty for null.
 std::string toUtf8(JNIEnv* env, jstring s);
 
+// A string argument: UTF-8 text, or none (a null string on the Java side).
+using Text = std::optional<std::string_view>;
+
 // Calls a static void method whose parameters are all strings, e.g.
 // callStaticVoid("co/qzt/tarnVale/Mossburrow2", "postLeaderboard",
 //                "(Ljava/lang/String;Ljava/lang/String;)V", {id, value}).
@@ -94,16 +97,14 @@ std::string toUtf8(JNIEnv* env, jstring s);
 // these strings and return void makes no call (logged once). True when the
 // method ran without throwing.
 bool callStaticVoid(const char* cls, const char* method, const char* signature,
-                    std::initializer_list<std::string> stringArgs = {});
+                    const std::vector<Text>& texts = {});
 
 // The same for a static method returning a string ("...)Ljava/lang/String;").
 // Nothing when the call did not happen or threw; a null result gives "".
 std::optional<std::string> callStaticString(const char* cls, const char* method, const char* signature,
-                                            std::initializer_list<std::string> stringArgs = {});
+                                            const std::vector<Text>& texts = {});
 
-// UTF-8 to UTF-16; each maximal ill-formed subsequence (stray continuation
-// byte, cut-off or overlong sequence, surrogate, value above U+10FFFF)
-// becomes one U+FFFD.
+// UTF-8 to UTF-16; ill-formed parts become U+FFFD as eng::decodeUtf8 reads them.
 std::u16string utf8ToUtf16(std::string_view utf8);
 
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.

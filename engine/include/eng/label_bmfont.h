@@ -11,6 +11,7 @@
 #include "eng/node.h"
 #include "eng/render_queue.h"
 #include "eng/texture.h"
+#include "eng/utf8.h"
 
 namespace eng {
 
@@ -58,8 +59,5 @@ private:
     std::vector<Quad> scratch_;
     BlendFunc blend_ = kBlendAlpha;
 };
-
-// Decodes UTF-8; a malformed byte gives U+FFFD and decoding goes on.
-std::vector<uint32_t> decodeUtf8(const std::string& text);
 
 }  // namespace eng

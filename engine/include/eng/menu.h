@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "eng/layer.h"
@@ -44,18 +45,9 @@ public:
 
     // The call-back: a member of a target object, taking the item (as Ref*,
     // Node* or MenuItem*) or nothing. The target is not retained.
-    template <class T, class C>
-    void setTarget(T* target, void (C::*method)(Ref*)) {
-        C* t = static_cast<C*>(target);
-        callback_ = [t, method](MenuItem* sender) { (t->*method)(sender); };
-    }
-    template <class T, class C>
-    void setTarget(T* target, void (C::*method)(Node*)) {
-        C* t = static_cast<C*>(target);
-        callback_ = [t, method](MenuItem* sender) { (t->*method)(sender); };
-    }
-    template <class T, class C>
-    void setTarget(T* target, void (C::*method)(MenuItem*)) {
+    template <class T, class C, class Item>
+    void setTarget(T* target, void (C::*method)(Item*)) {
+        static_assert(std::is_base_of<Item, MenuItem>::value, "the call-back takes the item as Ref*, Node* or MenuItem*");
         C* t = static_cast<C*>(target);
         callback_ = [t, method](MenuItem* sender) { (t->*method)(sender); };
     }

@@ -26,6 +26,17 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+// The rectangle (x0, y0)-(x1, y1) of a node's space, y up, mapped to the
+// window in one colour; (u0, v0) is the texture point of its top-left corner
+// and (u1, v1) that of its bottom-right.
+inline Quad makeQuad(const Affine& nodeToWorld, float x0, float y0, float x1, float y1, Color4B color,
+                     float u0 = 0.f, float v0 = 0.f, float u1 = 0.f, float v1 = 0.f) {
+    const Vec2 bl = nodeToWorld.apply({x0, y0}), br = nodeToWorld.apply({x1, y0});
+    const Vec2 tl = nodeToWorld.apply({x0, y1}), tr = nodeToWorld.apply({x1, y1});
+    return {{bl.x, bl.y, color, u0, v1}, {br.x, br.y, color, u1, v1}, {tl.x, tl.y, color, u0, v0},
+            {tr.x, tr.y, color, u1, v0}};
+}
+
 enum class ShaderKind : uint8_t {
     Textured,  // texture times vertex colour
     Solid,     // vertex colour only (colour and gradient layers)

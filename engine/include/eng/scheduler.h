@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -71,7 +72,8 @@ private:
     void compact();
 
     std::vector<UpdateEntry> updates_;
-    std::vector<TimerEntry> timers_;
+    // A deque, so that an entry stays in place while its own call adds timers.
+    std::deque<TimerEntry> timers_;
     size_t deadUpdates_ = 0;
     size_t deadTimers_ = 0;
     uint64_t tick_ = 0;

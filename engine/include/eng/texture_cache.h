@@ -22,6 +22,10 @@ public:
     Texture* addImage(const std::string& name);
     // The same, with the error message for the caller.
     LoadResult<Ptr<Texture>> load(const std::string& name);
+    // The same for a node the game asks for by file (sprite, batch, frame of
+    // an animation): a failure logs "missing file: NAME" once per name, with
+    // the fault when the file is there but bad.
+    Texture* imageOrMissing(const std::string& name);
 
     // The cached texture of a game name, or null; loads nothing.
     Texture* textureForName(const std::string& name) const;

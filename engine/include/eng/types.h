@@ -105,6 +105,10 @@ struct BlendFunc {
 inline constexpr BlendFunc kBlendAlpha{blend::kSrcAlpha, blend::kOneMinusSrcAlpha};
 inline constexpr BlendFunc kBlendOpaque{blend::kOne, blend::kZero};
 
+// Sine and cosine of an angle in degrees, exact at multiples of 90°, so that
+// quarter turns give exact boxes and whole turns end as they started.
+void sinCosDegrees(float degrees, float& sine, float& cosine);
+
 // 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine {
     float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
