@@ -3,7 +3,6 @@
 // wrote. Three flags decide how much runs: nothing but the dead picture once
 // the level is lost, only the camera while the overlay blocks input (unless
 // the level is already won), everything otherwise.
-#include "eng/log.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
 #include "level_ui/game_gui.h"
@@ -110,11 +109,4 @@ void GameScene::update(float) {
     checkRope();
     checkVisibility();
     calcSeil();
-}
-
-void GameScene::GameOver() {
-    // No death after a win, and the sequence runs once per level.
-    if (levelFinished || playerFrame == kFrameDead) return;
-    eng::log("Game over");
-    // The death sequence itself comes with the level end.
 }
