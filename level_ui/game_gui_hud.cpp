@@ -196,7 +196,8 @@ void gameGUI::hitGuardian() {
     const double left = static_cast<double>(wizardBalken->scaleX()) - full / (levelNumber * 0.125 + 2.0);
     wizardBalken->setScaleX(static_cast<float>(left));
     guardianBarScale = static_cast<float>(left);
-    if (guardianBarScale <= 0.05f) {
+    // Compared in double: a bar left at 0.05f, just above 0.05, is not empty yet.
+    if (guardianBarScale <= 0.05) {
         if (wizardBalkenBack) wizardBalkenBack->runAction(FadeOut::create(0.3f));
         wizardBalken->runAction(FadeOut::create(0.3f));
         if (wizardBalkenFrame) wizardBalkenFrame->runAction(FadeOut::create(0.3f));
@@ -273,7 +274,8 @@ namespace {
 void look(eng::Sprite* button, bool pressed, const char* released, const char* down, float s) {
     if (!button) return;
     button->setDisplayFrameWithName(pressed ? down : released);
-    button->setScale(pressed ? 1.05f * s : s);
+    // Worked out in double and stored as a float (1.05f * s is a step off at 480 wide).
+    button->setScale(pressed ? static_cast<float>(1.05 * s) : s);
 }
 }  // namespace
 

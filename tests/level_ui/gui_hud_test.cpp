@@ -303,6 +303,23 @@ TEST_F(GuiTest, HitFollowsTheFormula) {
     EXPECT_FLOAT_EQ(g->wizardBalken->scaleX(), static_cast<float>(double(s) - double(s) / (24 * 0.125 + 2)));
 }
 
+// "0.05 or less" is meant in double: a hit that leaves the bar at 0.05f (a
+// hair above 0.05) does not empty it yet; the next one does.
+TEST_F(GuiTest, ABarLeftAtTheFloatNearestTheLineIsNotEmpty) {
+    setInt("currentLevel", 24);
+    gameGUI* g = build();
+    g->addWizardBalken();
+    const double hit = double(g->hudScale) / (24 * 0.125 + 2);
+    g->wizardBalken->setScaleX(static_cast<float>(0.05f + hit));
+    g->hitGuardian();
+    ASSERT_EQ(g->guardianBarScale, 0.05f) << "at 480 wide, level 24 lands on it";
+    driver.run(0.4f);
+    EXPECT_EQ(g->wizardBalken->opacity(), 255) << "not faded out";
+    g->hitGuardian();
+    driver.run(0.4f);
+    EXPECT_EQ(g->wizardBalken->opacity(), 0);
+}
+
 TEST_F(GuiTest, FinalFightResetsTimeAndCones) {
     setInt("currentLevel", 64);
     setInt("AtempZapfen", 7);
@@ -359,12 +376,13 @@ TEST_F(GuiTest, ButtonLooks) {
         for (int twice = 0; twice < 2; ++twice) {
             (g->*b.op)(true);
             EXPECT_TRUE(shows(icon, b.down)) << b.down;
-            EXPECT_FLOAT_EQ(icon->scale(), 1.05f * s);
+            // 1.05 times s in double: at 480 wide 0.900000036, not 1.05f * s = 0.899999976.
+            EXPECT_EQ(icon->scale(), static_cast<float>(1.05 * s));
         }
         EXPECT_EQ(icon->opacity(), 0) << "a transparent button stays transparent";
         (g->*b.op)(false);
         EXPECT_TRUE(shows(icon, b.up)) << b.up;
-        EXPECT_FLOAT_EQ(icon->scale(), s);
+        EXPECT_EQ(icon->scale(), s);
         EXPECT_EQ(icon->position(), at);
     }
 }
