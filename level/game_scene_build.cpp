@@ -747,11 +747,11 @@ void GameScene::wrapBackgrounds() {
     auto width = [](const eng::Sprite* b) { return b->contentSize().width * b->scaleX(); };
     for (eng::Sprite* b : {background1, background2}) {
         const float W = width(b);
-        if (b->positionX() > 1.5f * W - 0.75f) b->setPositionX(b->positionX() - (2.f * W - 1.f));
+        if (b->positionX() > 1.5 * W - 0.75) b->setPositionX(b->positionX() - (2.f * W - 1.f));
     }
     for (eng::Sprite* b : {background1, background2}) {
         const float W = width(b);
-        if (b->positionX() < -0.5f * W - 0.25f) b->setPositionX(b->positionX() + (2.f * W - 1.f));
+        if (b->positionX() < -0.5 * W - 0.25) b->setPositionX(b->positionX() + (2.f * W - 1.f));
     }
 }
 

@@ -102,7 +102,8 @@ void GameScene::Fallen() {
             }
         }
         if (!sliding && moveState == 1) moveState = 2;
-        fallSpeed -= swimFrames == 0 ? 0.5f : 0.2f;
+        // Swimming takes the 0.2 off in double; only the result is kept as a float.
+        fallSpeed = static_cast<float>(fallSpeed - (swimFrames == 0 ? 0.5 : 0.2));
         airborne = true;
         if (!wallLeft && !wallRight && fallSpeed <= -3.f && swimFrames == 0)
             showPlayerFrame(*this, "Pobb_Jump_0002.png", kFrameFalling);
@@ -153,30 +154,31 @@ void GameScene::Fallen() {
 void GameScene::schraegeTiles() {
     if (rising || probeCell(*this, level::kRightFoot).row > levelHeightTiles) return;
 
+    // Each value is worked out in double and kept as a float.
     const double T = tileSize, u = unit;
     const eng::Vec2 feet = player->position();
     const eng::Vec2 map = tileMap->position();
     const float xm = static_cast<float>(double(feet.x) - map.x);
     const float ym = static_cast<float>(double(feet.y) - map.y);
     // The faster the run, the deeper the probe (the run term is in pixels).
-    const double depth = 2.0 * u + std::fabs(double(lastMoveX) * frameStep);
-    const double F = std::floor((ym - depth) / T) * T;
-    const double X = (xm / T - std::floor(xm / T)) * T;
+    const float depth = static_cast<float>(2.0 * u + std::fabs(double(lastMoveX) * frameStep));
+    const float F = static_cast<float>(std::floor((ym - double(depth)) / T) * T);
+    const float X = static_cast<float>((xm / T - std::floor(xm / T)) * T);
     const int col = static_cast<int>(std::floor(xm / T));
-    const int row = static_cast<int>(std::floor(mapRowsOf(*this) - (F + X) / T));
+    const int row = static_cast<int>(std::floor(mapRowsOf(*this) - (double(F) + X) / T));
     const int g = level::tileAt(itemsLayer, col, row);
-    double B = F + cameraOffsetY;
+    float B = static_cast<float>(double(F) + cameraOffsetY);
 
     const level::SlopeShape* shape = level::slopeShapeOf(g);
-    auto height = [&] { return shape->base * T + shape->rise * X; };
-    double S = 0.0;
+    auto surface = [&] { return static_cast<float>(B + (shape->base * T + shape->rise * double(X)) + 2.0 * u); };
+    float S = 0.f;
     bool land = false;
     if (level::isSlopeTile(g)) {
-        S = B + height() + 2.0 * u;
+        S = surface();
         land = double(feet.y) - S <= 9.2 * u;
     } else if (level::isSlopeFillerTile(g)) {
-        if (X != 0.0) B += T;  // the surface lies in the cell above the filler
-        S = B + height() + 2.0 * u;
+        if (X != 0.f) B = static_cast<float>(B + T);  // the surface lies in the cell above the filler
+        S = surface();
         land = true;
     }
     if (!land) {
@@ -191,7 +193,7 @@ void GameScene::schraegeTiles() {
     moveY = 0.f;
     fallSpeed = 0.f;
     moveState = 1;
-    player->setPositionY(static_cast<float>(S));
+    player->setPositionY(S);
     float& uphill = shape->capsRightRun ? runSpeedRight : runSpeedLeft;
     if (uphill > shape->cap) uphill = shape->cap;
 }

@@ -33,7 +33,10 @@ void scrollWorld(GameScene& g, float dx) {
     moveAll(g.portals.get(), whole);
     moveNode(g.goalRainbow, whole);
     moveNode(g.startRainbow, whole);
-    moveAll(g.clouds.get(), eng::Vec2(static_cast<float>(0.2 * dx), 0.f));
+    // The clouds' fifth is added in double: rounding the share first can
+    // put a cloud near x 0 a step off.
+    for (const eng::Ptr<eng::Sprite>& cloud : *g.clouds)
+        cloud->setPositionX(static_cast<float>(cloud->positionX() + 0.2 * dx));
     if (g.performanceLevel == 1 || g.world == 7) return;
     for (eng::Sprite* b : {g.background1, g.background2}) {
         b->setPositionX(static_cast<float>(b->positionX() + 0.1 * dx));
@@ -249,7 +252,8 @@ void GameScene::Getroffen1() {
         return;
     }
     invulnerableFrames = 59;
-    // A running blink would hand back the hidden state it caught.
+    // Hits can overlap: stop a blink still running and show the player, or
+    // that blink could end with him hidden.
     player->stopActionByTag(kHitBlinkTag);
     player->setVisible(true);
     eng::Ptr<eng::Blink> blink = eng::Blink::create(1.f, 5);

@@ -265,6 +265,35 @@ TEST_F(PlayTest, TheWorldOffsetMovesTheNodesOutsideTheMap) {
     EXPECT_EQ(g->player->position(), playerAt);
 }
 
+// A background exactly on a wrap line stays; one step beyond it jumps by
+// 2W - 1, W its width on the screen. The lines are 1.5W - 0.75 on the right
+// and -0.5W - 0.25 on the left.
+TEST_F(PlayTest, TheBackgroundWrapLines) {
+    ASSERT_TRUE(play(play_test::wideMap({"..S....."})));
+    eng::Sprite* b = g->background1;
+    g->background2->setPositionX(0.f);
+    const float W = b->contentSize().width * b->scaleX();
+    const double right = 1.5 * W - 0.75, left = -0.5 * W - 0.25;
+    float onRight = static_cast<float>(right);
+    if (onRight > right) onRight = std::nextafter(onRight, 0.f);
+    float onLeft = static_cast<float>(left);
+    if (onLeft < left) onLeft = std::nextafter(onLeft, 0.f);
+    const float beyondRight = std::nextafter(onRight, 1e9f), beyondLeft = std::nextafter(onLeft, -1e9f);
+
+    for (float at : {onRight, onLeft}) {
+        b->setPositionX(at);
+        g->levelOffSet(0.f, 0.f);
+        EXPECT_EQ(b->positionX(), at) << "on the line";
+    }
+    b->setPositionX(beyondRight);
+    g->levelOffSet(0.f, 0.f);
+    EXPECT_EQ(b->positionX(), beyondRight - (2.f * W - 1.f));
+    b->setPositionX(beyondLeft);
+    g->levelOffSet(0.f, 0.f);
+    EXPECT_EQ(b->positionX(), beyondLeft + (2.f * W - 1.f));
+    EXPECT_EQ(g->background2->positionX(), 0.f);
+}
+
 // A cloud that drifts off the left edge comes back on the right at a new
 // height between 0.7 and 1.0 of the window.
 TEST_F(PlayTest, CloudsWrapAround) {

@@ -44,6 +44,27 @@ TEST_F(PlayTest, FullSpeedScrollsTheMapByWholePixels) {
     EXPECT_NEAR(g->player->positionX(), 194.f + 3.9111f, 1e-3);
 }
 
+// The clouds' fifth of the scroll is added before the position is stored:
+// near x 0 a share rounded on its own would leave the cloud a step off.
+TEST_F(PlayTest, TheCloudsFifthOfTheScrollIsNotRoundedOnItsOwn) {
+    play_test::Try t = play_test::playTry();
+    t.graphicsLevel = 1;  // no drift of their own
+    ASSERT_TRUE(play(play_test::wideMap({"..S....."}), t));
+    stand();
+    g->tileMap->setPositionX(-2000.f);
+    g->player->setScaleX(1.f);
+    g->player->setPositionX(194.f);
+    g->runSpeedRight = 22.f;
+    g->moveX = 234.667f;
+    eng::Sprite* cloud = g->clouds->at(0);
+    cloud->setPositionX(1.f);
+    const float dx = -234.667f * g->frameStep * g->unit;
+    ASSERT_NE(1.f + static_cast<float>(0.2 * dx), static_cast<float>(1.0 + 0.2 * dx)) << "a start that tells them apart";
+    step();
+    EXPECT_EQ(g->tileMap->positionX(), -2004.f);
+    EXPECT_EQ(cloud->positionX(), static_cast<float>(1.0 + 0.2 * dx));
+}
+
 TEST_F(PlayTest, GoingLeftAtTheScreensLeftEdgeDoesNothing) {
     ASSERT_TRUE(play(play_test::wideMap({"..S....."})));
     stand();
