@@ -105,6 +105,7 @@ Waves::Waves(eng::Rect rect, float damping_, float weight_) {
 }
 
 Waves::~Waves() {
+    // Never leave the pointer on a surface that is gone.
     if (sInstance == this) sInstance = nullptr;
 }
 
