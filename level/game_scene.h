@@ -138,6 +138,10 @@ public:
     void effektGrass(eng::Node* node);
     void effektBockerl(eng::Node* node);
 
+    // Airborne frames of a braking slide; every third one recovers a step.
+    // Shared by both sides and every level scene, never reset.
+    static int airSlideCounter;
+
     // ---- geometry and scale -----------------------------------------------------------
     float winWidth = 0.f;
     float winHeight = 0.f;

@@ -3,28 +3,7 @@
 // own file and deletes it here.
 #include "level/game_scene.h"
 
-// ---- frame step and touches ---------------------------------------------------------
-// The frame step: until it is built the level stands still behind its intro.
-void GameScene::update(float) {}
-void GameScene::touchesBegan(const eng::TouchSet&) {}
-void GameScene::touchesMoved(const eng::TouchSet&) {}
-void GameScene::touchesEnded(const eng::TouchSet&) {}
-void GameScene::pushJump() {}
-void GameScene::pushShoot() {}
-
-// ---- camera, world offset, clouds ---------------------------------------------------
-void GameScene::Camera() {}
-void GameScene::levelOffSet(float, float) {}
-void GameScene::Wolken() {}
-
 // ---- movement -------------------------------------------------------------------------
-void GameScene::Collision() {}
-void GameScene::Bewegen() {}
-void GameScene::Beschleunigen() {}
-void GameScene::Rutschen() {}
-void GameScene::schraegeTiles() {}
-void GameScene::Jump() {}
-void GameScene::Fallen() {}
 void GameScene::checkRope() {}
 void GameScene::calcSeil() {}
 eng::Vec2 GameScene::calcSchwingen() { return {}; }
@@ -35,12 +14,10 @@ void GameScene::swimAnimation() {}
 void GameScene::schwingAnimation() {}
 void GameScene::calcGhostEffect() {}
 void GameScene::wallFog() {}
-void GameScene::Getroffen1() {}
 
 // ---- level objects ---------------------------------------------------------------------
 void GameScene::moveItems() {}
 void GameScene::checkCoins() {}
-void GameScene::Punkte(int, bool) {}
 void GameScene::destroyEnemiethroughWall(eng::Sprite*) {}
 void GameScene::startStoneeffekt(eng::Vec2, int, int, int) {}
 void GameScene::calcStoneEffekt() {}
@@ -50,7 +27,6 @@ void GameScene::Loeschen2(eng::Node*) {}
 
 // ---- level end and the guardian -----------------------------------------------------
 void GameScene::Gewonnen1() {}
-void GameScene::GameOver() {}
 void GameScene::WonEnd() {}
 void GameScene::StartBossFight() {}
 void GameScene::calcEndGegner(eng::Sprite*, int) {}

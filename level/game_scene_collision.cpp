@@ -1,0 +1,112 @@
+// The first movement step of a frame: the seven probe cells around the
+// player that the later steps read, the drop below the map, and while the
+// player rises the head stop, with stone blocks breaking and item blocks
+// opening when struck from below, and the nudge around a corner that only a
+// shoulder would hit.
+#include <cmath>
+
+#include "level/game_scene.h"
+#include "level/game_scene_play.h"
+#include "level_ui/game_gui.h"
+
+using namespace level::play;
+using level::Cell;
+
+namespace {
+
+// The sprite of the block in the head cell. Item blocks sit exactly at
+// (col + 0.5, H + 1.5 - row) tiles; stone blocks a little higher, so only
+// their whole-number heights are compared.
+eng::Sprite* findBlock(GameScene& g, Cell head, bool stone) {
+    const double t = g.tileSize;
+    const double x = (head.col + 0.5) * t;
+    const double y = (double(g.levelHeightTiles) + 1.5) * t - t * head.row;
+    for (const eng::Ptr<eng::Sprite>& s : *g.mapObjects) {
+        if (!s) break;
+        if (double(s->positionX()) != x) continue;
+        if (stone) {
+            if (std::floor(double(s->positionY())) == std::floor(y + 0.15 * t)) return s.get();
+        } else if (double(s->positionY()) == y) {
+            return s.get();
+        }
+    }
+    return nullptr;
+}
+
+void headStop(GameScene& g) {
+    g.jumpImpulse = 0.f;
+    g.airborne = true;
+    g.fallSpeed = -2.f;
+    g.moveY = 0.f;
+    g.jumpHeld = false;
+    if (g.swimFrames == 0 && !g.onRope) showPlayerFrame(g, "Pobb_Jump_0002.png", kFrameFalling);
+}
+
+// A block struck from below: its cell emptied, neighbours bumped, its pieces
+// flying; the sprite is parked far to the right.
+void strikeBlock(GameScene& g, Cell head, bool stone) {
+    eng::Sprite* block = findBlock(g, head, stone);
+    if (!block) return;
+    g.itemsLayer->removeTileAt(head.col, head.row);
+    g.destroyEnemiethroughWall(block);
+    block->setVisible(false);
+    g.startStoneeffekt(block->position(), static_cast<int>(block->objPhase), block->tag(),
+                       static_cast<int>(block->objKind));
+    block->setPositionX(block->positionX() + 90000.f);
+}
+
+}  // namespace
+
+void GameScene::Collision() {
+    const float T = tileSize, u = unit;
+    const eng::Vec2 feet = player->position();
+    for (int p = 0; p < level::kProbeCount; ++p) {
+        const auto probe = static_cast<level::Probe>(p);
+        storeProbe(*this, probe, cellAt(*this, level::probePoint(probe, feet, T, u)));
+    }
+
+    const Cell rightFoot = probeCell(*this, level::kRightFoot);
+    const Cell leftFoot = probeCell(*this, level::kLeftFoot);
+    const Cell rightTop = probeCell(*this, level::kHeadRight);
+    const Cell leftTop = probeCell(*this, level::kHeadLeft);
+    const bool inside = rightFoot.col <= levelWidthTiles && rightTop.col <= levelWidthTiles &&
+                        rightFoot.row <= levelHeightTiles && leftTop.row <= levelHeightTiles &&
+                        leftFoot.col >= 0 && leftTop.col >= 0;
+    if (!inside) {
+        if (feet.y < -T) {
+            GameOver();
+            moveX = 0.f;
+            moveY = 0.f;
+        }
+        return;
+    }
+
+    if (!rising) return;
+
+    // Rows at or above the top row read the top row.
+    for (level::Probe probe : {level::kHeadCentre, level::kHeadRight, level::kHeadLeft}) {
+        Cell c = probeCell(*this, probe);
+        if (c.row < 1) c.row = 0;
+        storeProbe(*this, probe, c);
+    }
+    const Cell head = probeCell(*this, level::kHeadCentre);
+    const int H = level::tileAt(itemsLayer, head);
+    const int R = level::tileAt(itemsLayer, probeCell(*this, level::kHeadRight));
+    const int L = level::tileAt(itemsLayer, probeCell(*this, level::kHeadLeft));
+
+    if (H == level::tile::kStoneBlock && !blockBreakLock) {
+        Punkte(50, false);
+        strikeBlock(*this, head, true);
+        headStop(*this);
+    } else if (H == level::tile::kItemBlock) {
+        Punkte(200, true);
+        strikeBlock(*this, head, false);
+        headStop(*this);
+    } else if (level::isHeadTile(H)) {
+        headStop(*this);
+    } else if (level::isWallTile(R)) {
+        player->setPositionX(player->positionX() - 3.f * u);
+    } else if (level::isWallTile(L)) {
+        player->setPositionX(player->positionX() + 3.f * u);
+    }
+}

@@ -1,0 +1,112 @@
+// The level's frame step: one call per engine frame advances the whole level
+// in a fixed order, each step reading what the earlier ones of the frame
+// wrote. Three flags decide how much runs: nothing but the dead picture once
+// the level is lost, only the camera while the overlay blocks input (unless
+// the level is already won), everything otherwise.
+#include "level/game_scene.h"
+#include "level/game_scene_play.h"
+#include "level_ui/game_gui.h"
+
+using namespace level::play;
+
+namespace {
+
+// The held jump: from its 11th counted frame the impulse gets back the 0.5
+// that the rise takes off each frame, up to the 29th; a plain jump held to
+// its 20th frame gives up the second jump.
+void holdJump(GameScene& g) {
+    int d = g.jumpFrames;
+    if (g.moveState == 10) {
+        if (d > 10) g.jumpImpulse += 0.5f;
+        if (g.swimFrames == 0 && d <= 24) {
+            d = 26;  // out of the water: a few frames more at most
+        } else if (d > 28) {
+            g.jumpHeld = false;
+            d = 1;
+        } else {
+            ++d;
+        }
+    } else if (g.moveState == 3) {
+        ++d;
+    } else if (d <= 10) {
+        ++d;
+    } else {
+        g.jumpImpulse += 0.5f;
+        if (d == 20) {
+            g.moveState = 0;
+            d = 21;
+        } else if (d <= 28) {
+            ++d;
+        } else {
+            g.jumpHeld = false;
+            d = 1;
+        }
+    }
+    g.jumpFrames = d;
+}
+
+}  // namespace
+
+void GameScene::update(float) {
+    if (swimFrames != 0) ++swimFrames;
+
+    if (gui->levelLost) {
+        showPlayerFrame(*this, "Pobb_Dead.png", kFrameDead);
+        return;
+    }
+
+    Camera();
+
+    if (gui->inputBlocked) {
+        // Play resumes with a braking slide from twice the speed.
+        if (runSpeedRight > 0.f) {
+            runSpeedRight = -2.f * runSpeedRight;
+            runSpeedLeft = 0.f;
+        } else if (runSpeedLeft > 0.f) {
+            runSpeedLeft = -2.f * runSpeedLeft;
+            runSpeedRight = 0.f;
+        }
+        jumpHeld = false;
+        jumpButtonDown = false;
+        gui->jumpButton(false);
+        gui->shootButton(false);
+        gui->rightButton(false);
+        gui->leftButton(false);
+        if (!levelFinished) return;
+    } else if (!levelFinished) {
+        gui->Update();
+    }
+
+    checkCoins();
+    Gewonnen1();
+    moveItems();
+    if (gui->levelLost) GameOver();
+
+    if (performanceLevel > 1) Wolken();
+
+    if (hiddenMode) {
+        invulnerableFrames = 1;
+    } else {
+        if (invulnerableFrames > 0) --invulnerableFrames;
+        if (invulnerableFrames <= 0) invulnerableFrames = 0;
+    }
+
+    calcGhostEffect();
+
+    if (jumpHeld) holdJump(*this);
+
+    Collision();
+    Bewegen();
+    Beschleunigen();
+    Rutschen();
+    schraegeTiles();
+    Jump();
+    Fallen();
+    swimAnimation();
+    schwingAnimation();
+    calcStoneEffekt();
+    wallFog();
+    checkRope();
+    checkVisibility();
+    calcSeil();
+}

@@ -1,0 +1,348 @@
+// Touches during play. The window has four regions: a strip along the top
+// pauses, the right half jumps, a corner at its right edge throws a pine cone
+// while cones are held, and the left half steers left or right of a split
+// point. Also the jump start (ground, double, wall and swim jumps, the rope
+// grab), the thrown cone and the hidden invulnerability sequence.
+#include <cmath>
+
+#include "eng/actions.h"
+#include "eng/layer.h"
+#include "eng/settings.h"
+#include "level/game_scene.h"
+#include "level/game_scene_play.h"
+#include "level_ui/game_gui.h"
+
+using namespace level::play;
+
+namespace {
+
+// Window regions in pixels (origin bottom-left); f * s is H / 320 in both
+// window classes.
+struct Regions {
+    float W, H, f, s;
+    bool topStrip(eng::Vec2 p) const { return p.y > H - 50.f * f * s; }
+    bool rightHalf(eng::Vec2 p) const { return p.x > W * 0.5f; }
+    bool throwCorner(eng::Vec2 p) const { return p.x > W - 80.f * f * s && p.y > 100.f * f * s; }
+    float split() const { return f == 2.f ? 165.f * s : 105.f * s; }
+};
+
+Regions regionsOf(const GameScene& g) { return {g.winWidth, g.winHeight, g.sizeFactor, g.layerScale}; }
+
+// The old direction's speed becomes a braking slide: a tenth of it in the
+// air, a fifth on the ground, cut to a whole number.
+float brakeOf(const GameScene& g, float speed) {
+    const float d = (g.rising || g.airborne) ? 10.f : 5.f;
+    const float v = std::trunc(std::fabs(speed) / d);
+    return v == 0.f ? 0.f : -v;
+}
+
+// A new steering touch restarts the run: 1 from rest, else a fifth of the
+// whole-number speed.
+float restartOf(float speed) {
+    if (speed == 0.f) return 1.f;
+    return static_cast<float>(static_cast<int>(std::fabs(speed)) / 5);
+}
+
+void advanceHiddenSequence(GameScene& g, bool left) {
+    if (g.hiddenModeStep < kHiddenSequenceLength && kHiddenSequence[g.hiddenModeStep] == left)
+        ++g.hiddenModeStep;
+    else
+        g.hiddenModeStep = 0;
+}
+
+float jumpFactorFor(const GameScene& g) {
+    if (g.runSpeedRight >= 20.f || g.runSpeedLeft >= 20.f) return 75.f;
+    if (g.runSpeedRight >= 10.f || g.runSpeedLeft >= 10.f) return 68.f;
+    return 60.f;
+}
+
+void startRise(GameScene& g, float impulse, float factor) {
+    g.airborne = false;
+    g.rising = true;
+    g.jumpFrames = 0;
+    g.blockBreakLock = false;
+    g.jumpHeld = true;
+    g.jumpImpulse = impulse;
+    g.jumpFactor = factor;
+}
+
+void jumpPicture(GameScene& g) {
+    playEffect("Jump.wav");
+    showPlayerFrame(g, "Pobb_Jump_0001.png", kFrameJumpTop);
+}
+
+void swimStroke(GameScene& g) {
+    startRise(g, 7.f, jumpFactorFor(g));
+    g.moveState = 10;
+    playEffect("Swim.ogg");
+}
+
+void groundJump(GameScene& g) {
+    startRise(g, 8.f, jumpFactorFor(g));
+    g.moveState += 1;
+    jumpPicture(g);
+}
+
+// Four dust puffs from the player's feet, then the second jump.
+void doubleJump(GameScene& g) {
+    struct Puff {
+        eng::Vec2 offset, move;
+    };
+    static const Puff kPuffs[] = {
+        {{-10.f, 5.f}, {-8.f, -15.f}},
+        {{10.f, 4.f}, {8.f, -15.f}},
+        {{-4.f, 0.f}, {-2.f, -20.f}},
+        {{4.f, 2.f}, {2.f, -20.f}},
+    };
+    const float u = g.unit, T = g.tileSize;
+    const eng::Vec2 feet = g.player->position() - g.tileMap->position();
+    for (const Puff& p : kPuffs) {
+        eng::Ptr<eng::Sprite> puff = eng::Sprite::createWithTexture(g.dustBatch->texture(), eng::Rect(0, 0, T, T));
+        puff->objKind = 2.f;
+        puff->objPhase = 1.f;
+        g.tileMap->addChild(puff, 10);
+        puff->setPosition(feet + p.offset * u);
+        puff->runAction(eng::Spawn::create(
+            eng::MoveBy::create(0.45f, p.move * u),
+            eng::Sequence::create(eng::DelayTime::create(0.05f), eng::CallFuncN::create(&g, &GameScene::AnimationCoin1))));
+    }
+    startRise(g, 8.f, jumpFactorFor(g));
+    g.moveState = 3;
+    jumpPicture(g);
+}
+
+void wallJump(GameScene& g) {
+    startRise(g, 8.f, 75.f);
+    g.moveState = 2;
+    if (g.wallLeft) {
+        g.runSpeedLeft = 0.f;
+        if (g.runSpeedRight == 0.f) g.runSpeedRight = -50.f;  // a kick away from the wall
+    } else {
+        g.runSpeedRight = 0.f;
+        if (g.runSpeedLeft == 0.f) g.runSpeedLeft = -50.f;
+    }
+    jumpPicture(g);
+}
+
+// A tap with a ring in reach grabs it, or lets go; letting go while neither
+// running nor falling carries the swing on as a braking slide.
+void ropeGrab(GameScene& g) {
+    if (!g.ropeHook->isVisible()) playEffect("ShootHook.ogg");
+    g.ropeHook->setOpacity(255);
+    g.onRope = !g.onRope;
+    g.ropeAngularSpeed = static_cast<float>(g.moveX * 0.12);
+    g.moveState = 2;
+    g.hookLength = 0.f;
+    if (!g.onRope && g.runSpeedRight <= 0.f && g.runSpeedLeft <= 0.f && g.fallSpeed == 0.f) {
+        const float slide = -std::floor(std::fabs(g.lastMoveX) / 4.f);
+        if (g.lastMoveX < 0.f)
+            g.runSpeedRight = slide;
+        else
+            g.runSpeedLeft = slide;
+    }
+}
+
+void endHeldJump(GameScene& g) {
+    g.jumpHeld = false;
+    g.jumpButtonDown = false;
+    g.gui->jumpButton(false);
+}
+
+// The hidden mode's notice, shown only while cones are held.
+void showHiddenModeNotice(GameScene& g) {
+    eng::Ptr<eng::LayerColor> shade =
+        eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), g.winWidth, g.winHeight);
+    shade->setOpacity(0);
+    g.addChild(shade, 1);
+    shade->runAction(eng::Sequence::create(eng::FadeTo::create(0.5f, 120), eng::DelayTime::create(2.f),
+                                           eng::FadeTo::create(0.5f, 0),
+                                           eng::CallFuncN::create(&g, &GameScene::Loeschen)));
+
+    const std::string language = eng::Settings::shared().getString("Language", "");
+    const char* frame = language == "GER"   ? "Cheat_German.png"
+                        : language == "ENG" ? "Cheat_English.png"
+                                            : "Cheat_French.png";
+    eng::Ptr<eng::Sprite> notice = eng::Sprite::createWithSpriteFrameName(frame);
+    notice->setPosition(240.f, 160.f);
+    notice->setOpacity(0);
+    notice->setScale(0.7f);
+    g.addChild(notice, 1);
+    notice->runAction(eng::Spawn::create(
+        eng::Sequence::create(eng::ScaleTo::create(0.5f, 1.1f), eng::ScaleTo::create(0.3f, 1.0f),
+                              eng::DelayTime::create(1.7f), eng::ScaleTo::create(0.5f, 0.65f)),
+        eng::Sequence::create(eng::FadeIn::create(0.5f), eng::DelayTime::create(2.f), eng::FadeOut::create(0.5f),
+                              eng::CallFuncN::create(&g, &GameScene::Loeschen))));
+}
+
+void completeHiddenSequence(GameScene& g) {
+    g.hiddenMode = true;
+    g.reorderChild(g.player, 0);
+    if (g.gui->zapfen != 0) showHiddenModeNotice(g);
+}
+
+void turnLeft(GameScene& g) {
+    g.gui->leftButton(true);
+    g.gui->rightButton(false);
+    g.runSpeedRight = brakeOf(g, g.runSpeedRight);
+    if (g.player->scaleX() == 1.f) {
+        playEffect("pobeFlip2.ogg");
+        g.player->setScaleX(-1.f);
+    }
+}
+
+void turnRight(GameScene& g) {
+    g.gui->rightButton(true);
+    g.gui->leftButton(false);
+    g.runSpeedLeft = brakeOf(g, g.runSpeedLeft);
+    if (g.player->scaleX() == -1.f) {
+        playEffect("pobeFlip1.wav");
+        g.player->setScaleX(1.f);
+    }
+}
+
+}  // namespace
+
+void GameScene::touchesBegan(const eng::TouchSet& touches) {
+    if (gui->inputBlocked || gui->levelLost) return;
+    const Regions r = regionsOf(*this);
+    for (const eng::Touch* touch : touches) {
+        const eng::Vec2 p = touch->location;
+        if (r.topStrip(p)) {
+            gui->pushBreak();
+            return;  // the rest of the set is not looked at
+        }
+        if (r.rightHalf(p)) {
+            if (gui->zapfen != 0 && r.throwCorner(p)) {
+                pushShoot();
+                gui->shootButton(true);
+                continue;
+            }
+            if (hiddenModeStep == kHiddenSequenceLength)
+                completeHiddenSequence(*this);
+            else
+                hiddenModeStep = 0;
+            pushJump();
+            gui->jumpButton(true);
+            continue;
+        }
+        if (steerLocked) continue;
+        if (p.x < r.split()) {
+            turnLeft(*this);
+            runSpeedLeft = restartOf(runSpeedLeft);
+            leftPadDown = true;
+            advanceHiddenSequence(*this, true);
+        } else {
+            turnRight(*this);
+            runSpeedRight = restartOf(runSpeedRight);
+            leftPadDown = false;
+            advanceHiddenSequence(*this, false);
+        }
+    }
+}
+
+void GameScene::touchesMoved(const eng::TouchSet& touches) {
+    if (gui->inputBlocked || gui->levelLost || steerLocked) return;
+    const Regions r = regionsOf(*this);
+    for (const eng::Touch* touch : touches) {
+        const eng::Vec2 p = touch->location;
+        if (!(p.x < r.W * 0.5f)) continue;
+        // Only a finger that crosses the split turns the player.
+        if (p.x < r.split()) {
+            if (leftPadDown) continue;
+            turnLeft(*this);
+            runSpeedLeft = 1.f;
+            leftPadDown = true;
+        } else {
+            if (!leftPadDown) continue;
+            turnRight(*this);
+            runSpeedRight = 1.f;
+            leftPadDown = false;
+        }
+    }
+}
+
+void GameScene::touchesEnded(const eng::TouchSet& touches) {
+    if (gui->inputBlocked || gui->levelLost) return;
+    const Regions r = regionsOf(*this);
+    for (const eng::Touch* touch : touches) {
+        const eng::Vec2 p = touch->location;
+        if (r.rightHalf(p)) {
+            if (gui->zapfen == 0 && jumpButtonDown)
+                endHeldJump(*this);
+            else if (r.throwCorner(p))
+                gui->shootButton(false);
+            else if (jumpButtonDown)
+                endHeldJump(*this);
+            continue;
+        }
+        if (steerLocked) continue;
+        // The steering finger lifted: the run turns into a braking slide.
+        if (runSpeedRight > 0.f) {
+            runSpeedRight = -2.f * runSpeedRight;
+            runSpeedLeft = 0.f;
+            gui->rightButton(false);
+        } else if (runSpeedLeft > 0.f) {
+            runSpeedLeft = -2.f * runSpeedLeft;
+            runSpeedRight = 0.f;
+            gui->leftButton(false);
+        } else {
+            gui->rightButton(false);
+            gui->leftButton(false);
+        }
+    }
+}
+
+void GameScene::pushJump() {
+    jumpButtonDown = true;
+    if (wallLeft || wallRight) {
+        wallJump(*this);
+    } else if (ropeTarget >= 0) {
+        ropeGrab(*this);
+    } else if (!rising && !airborne) {
+        if (moveState == 2) {
+            if (swimFrames != 0)
+                swimStroke(*this);
+            else
+                doubleJump(*this);
+        } else if (swimFrames != 0) {
+            swimStroke(*this);
+        } else {
+            groundJump(*this);
+        }
+    } else if (moveState == 2) {
+        if (swimFrames != 0)
+            swimStroke(*this);
+        else
+            doubleJump(*this);
+    } else if (swimFrames > 5) {
+        swimStroke(*this);
+    }
+}
+
+void GameScene::pushShoot() {
+    if (gui->zapfen < 1 || wallLeft || wallRight) return;
+    playEffect("Shoot.wav");
+    gui->subZapfen();
+
+    const float T = tileSize, u = unit;
+    eng::Ptr<eng::Sprite> cone = eng::Sprite::createWithTexture(coneBatch->texture(), eng::Rect(0, 0, T, T));
+    cone->setPosition(player->position() + eng::Vec2(0.f, 20.f * u));
+    cone->objKind = 1.f;
+    cone->objSpeed = player->scaleX() == 1.f ? 7.f * u : -7.f * u;
+    cone->objPhase = 1.f;
+    cone->setScale(0.75f);
+    cone->setRotation(player->scaleX() == -1.f ? -90.f : 90.f);
+    cone->setTag(projectileTag);
+    lastProjectileTag = projectileTag;
+    ++projectileTag;
+    projectiles->add(cone);
+    addChild(cone, 2);
+
+    eng::Ptr<eng::Sprite> streak = eng::Sprite::create("bulletStreif.png");
+    streak->setOpacity(0);
+    streak->setRotation(-90.f);
+    streak->setScaleY(0.75f);
+    streak->setPosition(T * 0.5f, -10.f * u);
+    cone->addChild(streak, -1);
+    streak->runAction(eng::FadeTo::create(0.4f, 150));
+}
