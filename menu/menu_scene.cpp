@@ -12,8 +12,11 @@ MenuScene* g_instance = nullptr;
 }
 
 eng::Ptr<eng::Scene> MenuScene::scene() {
+    // No scene without its layer, so the caller keeps the scene it has.
+    eng::Ptr<MenuScene> layer = create();
+    if (!layer) return nullptr;
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    if (eng::Ptr<MenuScene> layer = create()) scene->addChild(layer);
+    scene->addChild(layer);
     return scene;
 }
 
