@@ -120,10 +120,8 @@ bool GameScene::init() {
     gui = addChild(overlay, 6);
     gui->setScale(gui->scale() / layerScale);
     gui->setPosition(gui->position() + eng::Vec2(0.f, static_cast<float>(shift / s)));
-    if (gui->levelNumber < 1) {
-        eng::log("Level %d is no level: playing level 1", gui->levelNumber);
-        gui->levelNumber = 1;
-    } else if (gui->levelNumber > level::kLastLevel) {
+    // (A level below 1 was already made level 1 by the overlay.)
+    if (gui->levelNumber > level::kLastLevel) {
         eng::log("Level %d is no level: playing level %d's table and map", gui->levelNumber, level::kLastLevel);
     }
     const int levelNumber = gui->levelNumber;
@@ -289,7 +287,9 @@ void GameScene::addPlayerAndRainbows() {
     if (towerLevel)
         goalRainbow->setPosition(46.1f * T, 184.9f * T);
     else
-        goalRainbow->setPosition(-scrollLimitRight + 14.1f * T + (winWidth - 480.f * sizeFactor), 8.9f * T);
+        goalRainbow->setPosition(
+            static_cast<float>(-double(scrollLimitRight) + 14.1 * T + (winWidth - 480.f * sizeFactor)),
+            static_cast<float>(8.9 * T));
 }
 
 void GameScene::resetState() {
@@ -339,13 +339,13 @@ void GameScene::resetState() {
 void GameScene::addClouds() {
     if (world != 1 && world != 2) return;
     static const float kStart[4] = {30.f, 50.f, 40.f, 50.f};
-    const int band = static_cast<int>(0.3f * winHeight);
+    const int band = static_cast<int>(0.3 * winHeight);
     for (int i = 0; i < 4; ++i) {
         const int pick = static_cast<int>(eng::random() % 3u) + 1;
         eng::Ptr<eng::Sprite> cloud = eng::Sprite::createWithSpriteFrameName(eng::format("Cloud_%d.png", pick));
-        const float r = band > 0 ? static_cast<float>(eng::random() % static_cast<uint32_t>(band)) : 0.f;
+        const double r = band > 0 ? static_cast<double>(eng::random() % static_cast<uint32_t>(band)) : 0.0;
         cloud->setPosition((winWidth / 3.f * static_cast<float>(i) + kStart[i]) / layerScale + zoomOffsetX,
-                           (0.7f * winHeight + r) / layerScale);
+                           static_cast<float>((0.7 * winHeight + r) / layerScale));
         clouds->add(cloud);
         addChild(cloud, -2);
     }
@@ -355,6 +355,18 @@ void GameScene::setPerformanceLevel(int level) {
     eng::Settings::shared().setInt("performanceLevel", level);
     eng::Settings::shared().flush();
     performanceLevel = level;
+    // Level 1 drops the backgrounds, clouds and decorations, level 2 only the
+    // backgrounds; an unknown level leaves the looks alone.
+    if (level >= 1 && level <= 4) {
+        const bool backgrounds = level >= 3;
+        const bool extras = level >= 2;
+        if (background1) background1->setVisible(backgrounds);
+        if (background2) background2->setVisible(backgrounds);
+        if (clouds)
+            for (const eng::Ptr<eng::Sprite>& cloud : *clouds) cloud->setVisible(extras);
+        if (decorations)
+            for (const eng::Ptr<eng::Sprite>& decoration : *decorations) decoration->setVisible(extras);
+    }
     if (waterSurfaces)
         for (const eng::Ptr<Waves>& surface : *waterSurfaces) surface->setPerformanceLevel(level);
 }

@@ -735,8 +735,9 @@ void GameScene::placeStart() {
     for (const eng::Ptr<eng::LayerGradient>& l : *waterLayers) l->setPosition(l->position() - shift);
     for (const eng::Ptr<eng::Sprite>& s : *portals) s->setPosition(s->position() - shift);
     if (world != 7) {
-        background1->setPosition(background1->position() - shift * 0.1f);
-        background2->setPosition(background2->position() - shift * 0.1f);
+        for (eng::Sprite* b : {background1, background2})
+            b->setPosition(static_cast<float>(b->positionX() - 0.1 * shift.x),
+                           static_cast<float>(b->positionY() - 0.1 * shift.y));
         wrapBackgrounds();
     }
     startRainbow->setPosition(startRainbow->position() - shift);
@@ -744,14 +745,14 @@ void GameScene::placeStart() {
 }
 
 void GameScene::wrapBackgrounds() {
-    auto width = [](const eng::Sprite* b) { return b->contentSize().width * b->scaleX(); };
+    auto width = [](const eng::Sprite* b) { return double(b->contentSize().width * b->scaleX()); };
     for (eng::Sprite* b : {background1, background2}) {
-        const float W = width(b);
-        if (b->positionX() > 1.5 * W - 0.75) b->setPositionX(b->positionX() - (2.f * W - 1.f));
+        const double W = width(b);
+        if (b->positionX() > 1.5 * W - 0.75) b->setPositionX(static_cast<float>(b->positionX() - (2.0 * W - 1.0)));
     }
     for (eng::Sprite* b : {background1, background2}) {
-        const float W = width(b);
-        if (b->positionX() < -0.5 * W - 0.25) b->setPositionX(b->positionX() + (2.f * W - 1.f));
+        const double W = width(b);
+        if (b->positionX() < -0.5 * W - 0.25) b->setPositionX(static_cast<float>(b->positionX() + (2.0 * W - 1.0)));
     }
 }
 
@@ -792,9 +793,9 @@ void GameScene::addRope() {
 
 void GameScene::widenScrollLimits() {
     const float T = tileSize;
-    const float d = (winWidth - winWidth / layerScale) * 0.5f;
-    scrollLimitLeft += d;
-    scrollLimitRight -= d;
+    const double d = (double(winWidth) - double(winWidth) / layerScale) * 0.5;
+    scrollLimitLeft = static_cast<float>(scrollLimitLeft + d);
+    scrollLimitRight = static_cast<float>(scrollLimitRight - d);
     if (layerScale < 1.f) {
         scrollLimitLeft += 2.f * T;
         scrollLimitRight -= winWidth - 480.f * sizeFactor;

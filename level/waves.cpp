@@ -69,6 +69,7 @@ Waves::Waves(eng::Rect rect, float damping_, float weight_) {
     const int bubbleCount = static_cast<int>(w * h * 27.f / tilePixels) / 1600;
     const int spreadX = static_cast<int>(w - 15.f);
     const int spreadY = static_cast<int>(h);
+    // A body too narrow or too flat to spread bubbles over gets none.
     if (bubbleCount > 0 && (spreadX <= 0 || spreadY <= 0))
         eng::log("Waves: %d x %d too narrow for bubbles", static_cast<int>(w), static_cast<int>(h));
     else
@@ -105,6 +106,7 @@ Waves::Waves(eng::Rect rect, float damping_, float weight_) {
 }
 
 Waves::~Waves() {
+    // Never leave the pointer on a surface that is gone.
     if (sInstance == this) sInstance = nullptr;
 }
 

@@ -95,6 +95,11 @@ gameGUI::gameGUI() {
     winHeight = win.height;
     tilePixels = static_cast<float>(settings.getInt("tileSize", 0));
     resetAll();
+    // Without a "currentLevel" the first level is played: its card, its bar.
+    if (levelNumber < 1) {
+        eng::log("Level %d is no level: playing level 1", levelNumber);
+        levelNumber = 1;
+    }
     graphicsLevel = settings.getInt("performanceLevel", 0);
 
     // 4. Start values.

@@ -1,6 +1,5 @@
 #include "world_map/world_level_scene.h"
 
-#include "eng/log.h"
 #include "eng/settings.h"
 
 namespace {
@@ -8,8 +7,11 @@ WorldLevelScene* g_instance = nullptr;
 }
 
 eng::Ptr<eng::Scene> WorldLevelScene::scene() {
+    // Without a layer there is no scene: the caller keeps the one it has.
+    eng::Ptr<WorldLevelScene> layer = create();
+    if (!layer) return nullptr;
     eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    if (eng::Ptr<WorldLevelScene> layer = create()) scene->addChild(layer);
+    scene->addChild(layer);
     return scene;
 }
 
@@ -35,7 +37,6 @@ bool WorldLevelScene::init() {
 }
 
 void WorldLevelScene::setPerformanceLevel(int level) {
-    eng::log("Set Performance Level in World Level Scene");
     eng::Settings::shared().setInt("performanceLevel", level);
     eng::Settings::shared().flush();
 }

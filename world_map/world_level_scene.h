@@ -9,7 +9,7 @@
 
 class WorldLevelScene : public eng::Layer {
 public:
-    // A new scene whose only child is a new map layer.
+    // A new scene whose only child is a new map layer; null without a layer.
     static eng::Ptr<eng::Scene> scene();
     // Allocates and initialises; null when initialisation fails.
     static eng::Ptr<WorldLevelScene> create();

@@ -117,7 +117,7 @@ TEST_F(LevelSetup, FirstStateAndPieces) {
     EXPECT_EQ(g->background2->position(), eng::Vec2(bg.width * 1.4f - 0.5f, (bg.height * 0.5f - 20.f) * 1.1f));
     EXPECT_EQ(g->startRainbow->position(), eng::Vec2(3.8f * T, 9.f * T));
     EXPECT_EQ(g->startRainbow->scaleX(), -1.f);
-    EXPECT_EQ(g->goalRainbow->positionY(), 8.9f * T);
+    EXPECT_EQ(g->goalRainbow->positionY(), static_cast<float>(8.9 * T));
     EXPECT_EQ(g->clouds->count(), 4);
     for (const eng::Ptr<eng::Sprite>& cloud : *g->clouds) {
         EXPECT_EQ(cloud->zOrder(), -2);
@@ -200,6 +200,9 @@ TEST_F(LevelSetup, LevelNumbersOutsideTheTable) {
     GameScene* g = build(plainMap(), t);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->gui->levelNumber, 1);
+    // The overlay too is built for level 1: no guardian bar, its card reads 01.
+    EXPECT_EQ(g->gui->wizardBalkenFrame, nullptr);
+    EXPECT_EQ(g->gui->cardLevelLabel->string(), "01");
     EXPECT_EQ(g->world, 1);
     EXPECT_EQ(g->mapObjects->count(), 1);  // level 1's map, with its coin
     EXPECT_EQ(logged("Level1.tmx"), 2u) << logText();
@@ -457,6 +460,31 @@ TEST_F(LevelSetup, GraphicsEntriesReachTheLiveLevelFirst) {
     handGraphicsLevel(4);
     EXPECT_EQ(g->performanceLevel, 2);
     EXPECT_EQ(eng::Settings::shared().getInt("performanceLevel", 0), 4);
+}
+
+TEST_F(LevelSetup, StoredGraphicsLevelShowsAndHidesTheExtras) {
+    struct Case {
+        int level;
+        bool backgrounds, extras;  // extras: clouds and decorations
+    };
+    // 0 is no graphics level: what the build made stays shown.
+    const Case cases[] = {{1, false, false}, {2, false, true}, {3, true, true}, {4, true, true}, {0, true, true}};
+    pack::LevelFixture map = plainMap();
+    map.set(Layer::Info, 6, 15, 34);  // grass
+    for (const Case& c : cases) {
+        SCOPED_TRACE("graphics level " + std::to_string(c.level));
+        Try t = window(480, 320);
+        t.graphicsLevel = c.level;
+        GameScene* g = build(map, t);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->performanceLevel, c.level);
+        EXPECT_EQ(g->background1->isVisible(), c.backgrounds);
+        EXPECT_EQ(g->background2->isVisible(), c.backgrounds);
+        ASSERT_EQ(g->clouds->count(), 4);
+        for (const eng::Ptr<eng::Sprite>& cloud : *g->clouds) EXPECT_EQ(cloud->isVisible(), c.extras);
+        ASSERT_EQ(g->decorations->count(), 1);
+        EXPECT_EQ(g->decorations->at(0)->isVisible(), c.extras);
+    }
 }
 
 TEST_F(LevelSetup, MissingMapBuildsAnEmptyLevel) {

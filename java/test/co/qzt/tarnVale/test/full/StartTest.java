@@ -145,7 +145,19 @@ public final class StartTest {
             Check.equal("music", "[pause, resume]", Arrays.toString(Probe.musicCalls()));
         });
 
+        Check.part("graphics entries reach the title menu, and nothing when no scene is live", () -> {
+            EngineActivity.nativeLowGraphics();
+            Check.equal("stored and flushed", 1, Probe.storedInt("performanceLevel", 0));
+            EngineActivity.nativeExtraHighGraphics();
+            Check.equal("extra high", 4, Probe.storedInt("performanceLevel", 0));
+            Probe.clearTitleLayer();
+            EngineActivity.nativeNormalGraphics();
+            EngineActivity.nativeHighGraphics();
+            Check.equal("lost with no live scene", 4, Probe.getInt("performanceLevel", 0));
+        });
+
         Check.part("touches and the back key reach the running scene, flipped to the engine's origin", () -> {
+            // Last: a tap on the title starts a level.
             Probe.recordInput();
             EngineActivity.nativeTouchesBegin(0, 100, 50);
             EngineActivity.nativeTouchesMove(new int[] {0}, new float[] {120}, new float[] {60});
@@ -157,17 +169,6 @@ public final class StartTest {
             EngineActivity.nativeRender();
             Check.equal("input", "[began 0 100,430, moved 0 120,420, began 1 700,80, cancelled 1 700,80, ended 0 120,420, back]",
                     Arrays.toString(Probe.inputCalls()));
-        });
-
-        Check.part("graphics entries reach the title menu, and nothing when no scene is live", () -> {
-            EngineActivity.nativeLowGraphics();
-            Check.equal("stored and flushed", 1, Probe.storedInt("performanceLevel", 0));
-            EngineActivity.nativeExtraHighGraphics();
-            Check.equal("extra high", 4, Probe.storedInt("performanceLevel", 0));
-            Probe.clearTitleLayer();
-            EngineActivity.nativeNormalGraphics();
-            EngineActivity.nativeHighGraphics();
-            Check.equal("lost with no live scene", 4, Probe.getInt("performanceLevel", 0));
         });
 
         Check.finish();
