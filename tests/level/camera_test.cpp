@@ -287,10 +287,10 @@ TEST_F(PlayTest, TheBackgroundWrapLines) {
     }
     b->setPositionX(beyondRight);
     g->levelOffSet(0.f, 0.f);
-    EXPECT_EQ(b->positionX(), beyondRight - (2.f * W - 1.f));
+    EXPECT_EQ(b->positionX(), static_cast<float>(beyondRight - (2.0 * W - 1.0)));
     b->setPositionX(beyondLeft);
     g->levelOffSet(0.f, 0.f);
-    EXPECT_EQ(b->positionX(), beyondLeft + (2.f * W - 1.f));
+    EXPECT_EQ(b->positionX(), static_cast<float>(beyondLeft + (2.0 * W - 1.0)));
     EXPECT_EQ(g->background2->positionX(), 0.f);
 }
 
