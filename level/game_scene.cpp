@@ -144,7 +144,7 @@ bool GameScene::init() {
     eng::log("In after batchnodes");
 
     // 14, 15. The tile set, the guardian, the candles.
-    towerLevel = levelNumber == 15 || levelNumber == 64;
+    towerLevel = level::isTowerLevel(levelNumber);
     addTileSetBatches(levelNumber);
 
     // 16, 17.
@@ -156,7 +156,7 @@ bool GameScene::init() {
     const float T = tileSize;
     const float wideExtra = W - 480.f * sizeFactor;
     scrollLimitLeft = towerLevel ? -1.25f * T : -T;
-    const float B = towerLevel ? -32.f : (levelNumber % 8 == 0 ? -251.5f : -259.f);
+    const float B = towerLevel ? -32.f : (level::isGuardianLevel(levelNumber) ? -251.5f : -259.f);
     scrollLimitRight = B * T + wideExtra;
     levelWidthTiles = towerLevel ? 48.f : 299.f;
     levelHeightTiles = towerLevel ? 198.f : 16.f;
@@ -211,7 +211,7 @@ void GameScene::addTileSetBatches(int levelNumber) {
     stoneBatch3 = addChild(stone3);
     itemBlockBatch = addChild(itemBlock);
 
-    if (levelNumber % 8 == 0) {
+    if (level::isGuardianLevel(levelNumber)) {
         const int guardian = levelNumber / 8;
         addChild(eng::SpriteBatch::create(eng::format("Guardian%d.png", guardian), 29));
         frames.addSpriteFramesWithFile(eng::format("Guardian%d.plist", guardian));

@@ -1,11 +1,17 @@
 // The level scene's two fixed tables: which tile set, world number and
 // pictures a level uses, and which costume and abilities the slot's progress
-// gives the player.
+// gives the player; and the two kinds of special level. The pack generator
+// builds its placeholder levels by them too.
 #pragma once
 
 namespace level {
 
 inline constexpr int kLastLevel = 64;
+
+// The two levels that climb a 48 x 198 tower instead of running 300 x 18.
+constexpr bool isTowerLevel(int level) { return level == 15 || level == 64; }
+// Every eighth level ends in a guardian's arena.
+constexpr bool isGuardianLevel(int level) { return level % 8 == 0; }
 
 struct TileSetRow {
     int tileSet;             // 1 to 9

@@ -4,38 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "level/tile_classes.h"
+
 namespace pack {
 namespace {
 
 bool in(int n, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), n) != set.end(); }
-
-// Terrain classes of the "Items" layer.
-bool isSolid(int n) {
-    return in(n, {2, 3, 4, 5, 6, 13, 16, 19, 20, 23, 28, 31, 36, 37, 39, 50, 52, 53, 63, 64, 85, 86, 96, 97});
-}
-bool isLeftSlide(int n) { return in(n, {5, 16, 50, 53, 64, 86, 97}); }
-bool isRightSlide(int n) { return in(n, {2, 13, 23, 52, 63, 85, 96}); }
-bool isFiller(int n) { return in(n, {73, 78, 79, 80, 81, 93}); }
-bool isHeadOnly(int n) { return in(n, {14, 15, 25}); }
 
 // Markers of the "Info" layer (the layer is hidden in play).
 bool isMarker(int n) {
     return in(n, {10, 12, 17, 21, 22, 24, 32, 33, 34, 35, 41, 42, 43, 44, 45, 54, 55, 56, 57, 58, 59, 66,
                   87, 88, 89, 90, 99, 100, 101, 102, 103, 107, 108, 109, 110, 111, 112, 113, 114, 115,
                   116, 117, 118, 119, 120, 121});
-}
-
-// Height of a slope's surface above the cell's bottom at x (0..T).
-double slopeHeight(int n, double x, double t) {
-    switch (n) {
-        case 82: return x;
-        case 62: return t - x;
-        case 69: return x / 2;
-        case 70: return t / 2 + x / 2;
-        case 68: return t / 2 - x / 2;
-        case 67: return t - x / 2;
-        default: return 0;
-    }
 }
 
 }  // namespace
@@ -52,22 +32,24 @@ void drawTile(Image& img, int x, int y, int t, int n, int set) {
         img.fillRect(x + k, y + t / 2, t - 2 * k, k, shade(hsv(220, 0.1, 0.65), 0.5));
     } else if (n == 28) {  // item block
         img.shape(Shape::Box, x, y, t, t, hsv(48, 0.85, 0.95), k);
-    } else if (isSolid(n)) {
+    } else if (level::isWallTile(n)) {
         img.shape(Shape::Box, x, y, t, t, earth, k);
         img.fillRect(x, y, t, std::max(k, t / 6), grass);
         // The face a player can slide down.
-        if (isLeftSlide(n)) img.fillRect(x + t - 2 * k, y, 2 * k, t, hsv(190, 0.7, 0.9));
-        if (isRightSlide(n)) img.fillRect(x, y, 2 * k, t, hsv(190, 0.7, 0.9));
-    } else if (n == 30) {  // floor from above only
+        if (level::isLeftSlideTile(n)) img.fillRect(x + t - 2 * k, y, 2 * k, t, hsv(190, 0.7, 0.9));
+        if (level::isRightSlideTile(n)) img.fillRect(x, y, 2 * k, t, hsv(190, 0.7, 0.9));
+    } else if (level::isFloorTile(n)) {  // the plank: floor from above only
         img.shape(Shape::Box, x, y, t, std::max(3 * k, t / 3), shade(earth, 1.3), k);
-    } else if (isHeadOnly(n)) {
-        img.shape(Shape::Box, x, y, t, t / 2, shade(earth, 0.8), k);
-    } else if (in(n, {62, 67, 68, 69, 70, 82})) {
-        const Rgba c = earth;
-        img.fillWhere(x, y, t, t, c, [&](double px, double py) { return t - py <= slopeHeight(n, px, t); });
-    } else if (isFiller(n)) {
+    } else if (level::isSlopeFillerTile(n)) {
         img.shape(Shape::Box, x, y, t, t, shade(earth, 0.75), k);
-    } else if (n == 74 || n == 75 || n == 106) {  // hazards: spikes
+    } else if (level::isHeadTile(n)) {  // stops a head only
+        img.shape(Shape::Box, x, y, t, t / 2, shade(earth, 0.8), k);
+    } else if (level::isSlopeTile(n)) {
+        const level::SlopeShape& slope = *level::slopeShapeOf(n);
+        img.fillWhere(x, y, t, t, earth, [&](double px, double py) {
+            return t - py <= double(slope.base) * t + double(slope.rise) * px;  // the surface's height
+        });
+    } else if (level::isItemsHazardTile(n) || level::isWaterHazardTile(n)) {  // spikes
         const Rgba red = hsv(0, 0.8, 0.85);
         img.fillWhere(x, y, t, t, red, [&](double px, double py) {
             const double w = t / 3.0;

@@ -40,7 +40,4 @@ Rgba colourFor(const std::string& name);
 // Creates the folders of a path; false when that fails.
 bool makeParents(const std::string& path, std::string* error);
 
-// The game's tile set (1 to 9) of a level (1 to 64).
-int tileSetOfLevel(int level);
-
 }  // namespace pack

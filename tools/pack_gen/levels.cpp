@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "gen.h"
+#include "level/level_tables.h"
+#include "level/tile_classes.h"
 #include "level_fixture.h"
 
 namespace pack {
@@ -15,11 +17,11 @@ namespace {
 enum : int {
     kGround = 3,        // floor and wall
     kEarth = 4,         // floor and wall, under the ground
-    kPlank = 30,        // floor from above only
-    kStone = 6,
-    kItemBlock = 28,
-    kWaterTop = 94,
-    kDeepWater = 105,
+    kPlank = level::tile::kPlank,
+    kStone = level::tile::kStoneBlock,
+    kItemBlock = level::tile::kItemBlock,
+    kWaterTop = level::tile::kWaterSurface,
+    kDeepWater = level::tile::kDeepWater,
     kStart = 55,
     kCheckpoint = 66,
     kCoin = 35,
@@ -40,16 +42,13 @@ struct Random {
     }
 };
 
-bool isGuardianLevel(int level) { return level % 8 == 0; }
-bool isTowerLevel(int level) { return level == 15 || level == 64; }
-
-LevelFixture ordinaryLevel(int level) {
+LevelFixture ordinaryLevel(int levelNumber) {
     const int w = 300, h = 18;
     const int groundRow = h - 2;  // rows 16 and 17
     LevelFixture m(w, h);
-    Random rnd{uint32_t(level)};
-    const bool guardian = isGuardianLevel(level);
-    const bool underwater = tileSetOfLevel(level) == 6;
+    Random rnd{uint32_t(levelNumber)};
+    const bool guardian = level::isGuardianLevel(levelNumber);
+    const bool underwater = level::tileSetRowFor(levelNumber).world == 6;
 
     m.fill(Layer::Items, 0, groundRow, w, 1, kGround);
     m.fill(Layer::Items, 0, groundRow + 1, w, 1, kEarth);
@@ -88,7 +87,7 @@ LevelFixture ordinaryLevel(int level) {
     for (; pot < 3; ++pot) m.set(Layer::Info, 40 + 60 * pot, groundRow - 5, kGoldPot);
 
     // A pool in the ground on some levels.
-    if (!underwater && level % 3 == 0) {
+    if (!underwater && levelNumber % 3 == 0) {
         m.fill(Layer::Items, 100, groundRow, 6, 1, 0);
         m.fill(Layer::Waterbridge, 100, groundRow, 6, 1, kWaterTop);
     }
@@ -100,7 +99,7 @@ LevelFixture ordinaryLevel(int level) {
     return m;
 }
 
-LevelFixture towerLevel(int level) {
+LevelFixture towerLevel(int levelNumber) {
     const int w = 48, h = 200;
     LevelFixture m(w, h);
     m.fill(Layer::Items, 0, h - 2, w, 1, kGround);
@@ -126,26 +125,11 @@ LevelFixture towerLevel(int level) {
     m.set(Layer::Info, 12, 32, kGoldPot);
     // The arena at the top.
     m.fill(Layer::Items, 1, 12, w - 2, 1, kPlank);
-    if (isGuardianLevel(level)) m.set(Layer::Info, 30, 11, kGuardian);
+    if (level::isGuardianLevel(levelNumber)) m.set(Layer::Info, 30, 11, kGuardian);
     return m;
 }
 
 }  // namespace
-
-int tileSetOfLevel(int level) {
-    static const int kSet[65] = {
-        0,
-        1, 1, 5, 4, 1, 5, 1, 1,  // 1-8
-        2, 2, 9, 4, 2, 9, 2, 2,  // 9-16
-        3, 3, 5, 4, 3, 5, 3, 3,  // 17-24
-        1, 5, 5, 4, 5, 6, 1, 5,  // 25-32
-        8, 8, 5, 4, 8, 5, 8, 8,  // 33-40
-        2, 9, 9, 4, 9, 9, 2, 9,  // 41-48
-        6, 6, 5, 4, 6, 5, 6, 6,  // 49-56
-        1, 2, 5, 4, 3, 8, 6, 7,  // 57-64
-    };
-    return level >= 1 && level <= 64 ? kSet[level] : 1;
-}
 
 bool writeTileSetEntry(const Entry& e, const Output& out, std::string* error) {
     const std::string path = out.dir(e) + e.name;
@@ -154,11 +138,11 @@ bool writeTileSetEntry(const Entry& e, const Output& out, std::string* error) {
 }
 
 bool writeMap(const Entry& e, const Manifest& m, const Output& out, std::string* error) {
-    LevelFixture map = isTowerLevel(e.level) ? towerLevel(e.level) : ordinaryLevel(e.level);
+    LevelFixture map = level::isTowerLevel(e.level) ? towerLevel(e.level) : ordinaryLevel(e.level);
     map.setTileSize(out.tileSize);
     // The tile set in the map's own folder if the manifest has one there,
     // else the one in the size folder, named relative to the map.
-    const int set = tileSetOfLevel(e.level);
+    const int set = level::tileSetRowFor(e.level).tileSet;
     const size_t slash = e.name.find_last_of('/');
     const std::string mapDir = slash == std::string::npos ? std::string() : e.name.substr(0, slash + 1);
     const Entry* local = nullptr;
