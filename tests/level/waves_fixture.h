@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,11 +22,8 @@
 
 namespace waves_test {
 
-// The pack the build makes beside the tests (ctest runs them in the build folder).
-inline std::string assetDir() {
-    const char* env = std::getenv("MB_ASSET_DIR");
-    return env && *env ? env : "assets";
-}
+// The pack the build generates.
+inline std::string assetDir() { return MB_ASSET_DIR; }
 
 class WavesTest : public ::testing::Test {
 protected:
