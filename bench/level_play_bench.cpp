@@ -60,7 +60,7 @@ public:
         dir_ = made ? made : "";
         eng::setLogSink([](const std::string&) {});
         eng::AudioPlayer::shared().useRecordingBackend();
-        linkPack("27");
+        pack::linkPackWithoutMaps(MB_ASSET_DIR, dir_, "27");
         std::string error;
         fullLevel().write(dir_ + "/27/Level2.tmx", &error);
     }
@@ -111,19 +111,6 @@ public:
 
 private:
     static eng::TouchDispatcher& touches() { return eng::Director::instance().touchDispatcher(); }
-
-    void linkPack(const std::string& size) {
-        const fs::path pack = MB_ASSET_DIR;
-        const fs::path to = fs::path(dir_) / size;
-        fs::create_directories(to);
-        for (const fs::directory_entry& e : fs::directory_iterator(pack / size)) {
-            const std::string name = e.path().filename().string();
-            if (name == "TileMaps" || (name.rfind("Level", 0) == 0 && e.path().extension() == ".tmx")) continue;
-            fs::create_symlink(e.path(), to / name);
-        }
-        for (const fs::directory_entry& e : fs::directory_iterator(pack))
-            if (!e.is_directory()) fs::create_symlink(e.path(), fs::path(dir_) / e.path().filename());
-    }
 
     std::string dir_;
     eng::Ptr<eng::Scene> scene_;

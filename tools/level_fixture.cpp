@@ -1,6 +1,7 @@
 #include "level_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -203,6 +204,22 @@ bool LevelFixture::write(const std::string& path, std::string* error) const {
     const int rows = tileSetRowsFor(largestTile());
     if (!writeTileSet(dir + image, tileSize_, kTileSetColumns, rows, 1, error)) return false;
     return writeWithTileSet(path, image, kTileSetColumns, kTileSetColumns * rows, error);
+}
+
+void linkPackWithoutMaps(const std::string& packRoot, const std::string& dir, const std::string& size) {
+    namespace fs = std::filesystem;
+    const fs::path to = fs::path(dir) / size;
+    fs::create_directories(to);
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(packRoot) / size)) {
+        const std::string name = e.path().filename().string();
+        if (name == "TileMaps" || (name.rfind("Level", 0) == 0 && e.path().extension() == ".tmx")) continue;
+        if (!fs::exists(to / name)) fs::create_symlink(e.path(), to / name);
+    }
+    for (const fs::directory_entry& e : fs::directory_iterator(packRoot)) {
+        if (e.is_directory()) continue;
+        const fs::path link = fs::path(dir) / e.path().filename();
+        if (!fs::exists(link)) fs::create_symlink(e.path(), link);
+    }
 }
 
 }  // namespace pack

@@ -102,4 +102,10 @@ int tileSetRowsFor(int largestTile);
 bool writeTileSet(const std::string& path, int tileSize, int columns, int rows, int set,
                   std::string* error);
 
+// A scratch asset folder for maps of one's own: every file of the generated
+// pack at `packRoot` (its top files and those of the size folder `size`)
+// linked into `dir`, but for the level maps, which the caller writes there.
+// Links that exist already are kept. Throws std::filesystem::filesystem_error.
+void linkPackWithoutMaps(const std::string& packRoot, const std::string& dir, const std::string& size);
+
 }  // namespace pack

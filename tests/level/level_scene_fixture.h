@@ -1,6 +1,7 @@
 // Builds real level scenes over small maps: a scratch asset folder that holds
 // the test's map and, linked in, every other file of the generated pack; a
-// fresh director, settings store in memory and recording audio.
+// fresh director, settings store in memory, recording audio and a seeded
+// random source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ protected:
         eng::setLogSink([this](const std::string& line) { log_.push_back(line); });
         audio_ = &eng::AudioPlayer::shared().useRecordingBackend();
         eng::seedRandom(11);
+        GameScene::airSlideCounter = 0;
     }
 
     void TearDown() override {
@@ -79,7 +81,7 @@ protected:
     GameScene* build(pack::LevelFixture map, const Try& t = {}) {
         const int tile = tileFor(t.width);
         const std::string size = std::to_string(tile);
-        linkPack(size);
+        pack::linkPackWithoutMaps(packDir(), dir_, size);
         map.setTileSize(tile);
         std::string error;
         const std::string path = dir_ + "/" + size + "/" + mapNameFor(t.level);
@@ -134,33 +136,7 @@ protected:
     std::vector<std::string> log_;
     eng::RecordingAudioBackend* audio_ = nullptr;
     eng::Ptr<eng::Scene> scene_;
-
-private:
-    // Everything of the pack but its level maps, as links in the scratch folder.
-    void linkPack(const std::string& size) {
-        namespace fs = std::filesystem;
-        const fs::path to = fs::path(dir_) / size;
-        if (fs::exists(to)) return;
-        fs::create_directories(to);
-        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(packDir()) / size)) {
-            const std::string name = e.path().filename().string();
-            if (name == "TileMaps" || (name.rfind("Level", 0) == 0 && e.path().extension() == ".tmx")) continue;
-            fs::create_symlink(e.path(), to / name);
-        }
-        for (const fs::directory_entry& e : fs::directory_iterator(packDir())) {
-            if (e.is_directory()) continue;
-            const fs::path link = fs::path(dir_) / e.path().filename();
-            if (!fs::exists(link)) fs::create_symlink(e.path(), link);
-        }
-    }
 };
-
-// Pictures of maps: '.' empty, '#' ground (Items 3).
-inline pack::Legend groundLegend() {
-    pack::Legend legend;
-    legend.set('#', pack::Layer::Items, 3);
-    return legend;
-}
 
 // An ordinary empty map with ground along the bottom and the start on it.
 inline pack::LevelFixture plainMap(int width = 20, int height = 18) {

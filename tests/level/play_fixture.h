@@ -1,42 +1,24 @@
-// Plays real level scenes over small maps: the scene is built, entered and
-// released from its intro, then stepped a tick at a time (1/60 s) with
-// touches sent through the engine's touch dispatch.
+// Plays real level scenes over small maps: the scene is built (by the level
+// scene fixture), entered and released from its intro, then stepped a tick at
+// a time (1/60 s) with touches sent through the engine's touch dispatch.
 #pragma once
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-
-#include "eng/audio_player.h"
-#include "eng/director.h"
-#include "eng/file_utils.h"
-#include "eng/frame_cache.h"
-#include "eng/headless.h"
-#include "eng/label_bmfont.h"
-#include "eng/log.h"
-#include "eng/random.h"
-#include "eng/settings.h"
-#include "eng/texture_cache.h"
 #include "eng/touch_dispatcher.h"
-#include "level/game_scene.h"
-#include "level_fixture.h"
-#include "level_ui/game_gui.h"
+#include "level_scene_fixture.h"
 
 namespace play_test {
 
-inline std::string packDir() { return MB_ASSET_DIR; }
-
-// What a test may change about the try it builds.
-struct Try {
-    int level = 2;
-    float width = 480.f, height = 320.f;
-    int highestLevel = 33;  // wall slides and the rope
-    int graphicsLevel = 3;
+// What a test may change about the try it builds: by default level 2 (world
+// 1) with the costume that wall-slides and ropes.
+struct Try : level_test::Try {
+    Try() {
+        level = 2;
+        highestLevel = 33;
+    }
 };
 
 // Pictures of maps for play tests.
@@ -83,82 +65,11 @@ inline Try playTry(int level = 2) {
     return t;
 }
 
-// A scratch asset folder holding the test's map and, linked in, every other
-// file of the generated pack; a fresh director, settings store in memory,
-// recording audio and a seeded random source.
-class PlayTest : public ::testing::Test {
+class PlayTest : public level_test::LevelSceneTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(packDir() + "/.pack_files")) << "no generated pack at " << packDir();
-        char tmpl[] = "/tmp/mb_play_XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir_ = made;
-        eng::setLogSink([this](const std::string& line) { log_.push_back(line); });
-        audio_ = &eng::AudioPlayer::shared().useRecordingBackend();
-        eng::seedRandom(11);
-        GameScene::airSlideCounter = 0;
-    }
-
     void TearDown() override {
         g = nullptr;
-        scene_ = nullptr;
-        eng::Director::reset();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
-        eng::LabelBMFont::purgeCachedFonts();
-        eng::Settings::shared().close();
-        eng::FileUtils::shared().setAssetRoot(".");
-        eng::FileUtils::shared().setSizeFolder("");
-        eng::AudioPlayer::shared().setBackend(nullptr);
-        eng::setLogSink({});
-        eng::resetLogOnce();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    // Builds the level scene of `t` over `map` and runs it.
-    GameScene* build(pack::LevelFixture map, const Try& t) {
-        const int tile = t.width > 854.f ? 54 : 27;
-        const std::string size = std::to_string(tile);
-        linkPack(size);
-        map.setTileSize(tile);
-        std::string error;
-        EXPECT_TRUE(map.write(dir_ + "/" + size + "/Level" + std::to_string(t.level) + ".tmx", &error)) << error;
-
-        eng::Director::reset();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
-        eng::FileUtils::shared().setAssetRoot(dir_);
-        eng::FileUtils::shared().setSizeFolder(size);
-        eng::Director::instance().setWinSize(eng::Size(t.width, t.height));
-
-        eng::Settings& s = eng::Settings::shared();
-        s.close();
-        s.setInt("tileSize", tile);
-        s.setInt("currentSlot", 1);
-        s.setInt("currentLevel", t.level);
-        s.setInt("AtempLevel", t.highestLevel);
-        s.setInt("AtempLifes", 5);
-        s.setInt("AtempState", 2);
-        s.setInt("AtempTutorial", 99);  // no hint pictures over the level
-        s.setBool("Tutorial", true);
-        s.setInt("performanceLevel", t.graphicsLevel);
-        s.setBool("Sound", true);
-
-        log_.clear();
-        scene_ = GameScene::scene();
-        EXPECT_TRUE(scene_);
-        if (!scene_) return nullptr;
-        eng::Director::instance().runWithScene(scene_.get());
-        return GameScene::sharedInstance();
-    }
-
-    size_t logged(const std::string& text) const {
-        size_t n = 0;
-        for (const std::string& l : log_)
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
+        LevelSceneTest::TearDown();
     }
 
     // Builds the level, enters it, takes the intro's input block away and
@@ -217,29 +128,6 @@ protected:
 
     GameScene* g = nullptr;
     eng::HeadlessDriver driver;
-    std::string dir_;
-    std::vector<std::string> log_;
-    eng::RecordingAudioBackend* audio_ = nullptr;
-    eng::Ptr<eng::Scene> scene_;
-
-private:
-    // Everything of the pack but its level maps, as links in the scratch folder.
-    void linkPack(const std::string& size) {
-        namespace fs = std::filesystem;
-        const fs::path to = fs::path(dir_) / size;
-        if (fs::exists(to)) return;
-        fs::create_directories(to);
-        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(packDir()) / size)) {
-            const std::string name = e.path().filename().string();
-            if (name == "TileMaps" || (name.rfind("Level", 0) == 0 && e.path().extension() == ".tmx")) continue;
-            fs::create_symlink(e.path(), to / name);
-        }
-        for (const fs::directory_entry& e : fs::directory_iterator(packDir())) {
-            if (e.is_directory()) continue;
-            const fs::path link = fs::path(dir_) / e.path().filename();
-            if (!fs::exists(link)) fs::create_symlink(e.path(), link);
-        }
-    }
 };
 
 }  // namespace play_test
