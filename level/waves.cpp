@@ -162,14 +162,16 @@ void Waves::vertlet() {
 void Waves::diffuse() {
     const size_t n = heights.size();
     if (n == 0) return;
-    const std::vector<float> before = heights;
     const double d = damping;
     const double k = weight;
+    // In place, with the left neighbour's height from before this pass kept
+    // aside; the end columns stand in for their missing neighbours.
+    double left = heights[0];
     for (size_t i = 0; i < n; ++i) {
-        const double here = before[i];
-        const double left = i > 0 ? before[i - 1] : here;
-        const double right = i + 1 < n ? before[i + 1] : here;
+        const double here = heights[i];
+        const double right = i + 1 < n ? heights[i + 1] : here;
         heights[i] = static_cast<float>(d * (k * here + (1.0 - k) * (left + right) / 2.0));
+        left = here;
     }
 }
 
@@ -266,7 +268,7 @@ void Waves::draw(eng::RenderQueue& queue, const eng::Affine& nodeToWorld) {
 
     const float lineY = -tilePixels / 3.f;
     const float spacing = dx();
-    std::vector<eng::Vec2> strip(static_cast<size_t>(columnCount));
+    strip.resize(static_cast<size_t>(columnCount));
     for (int i = 0; i < columnCount; ++i)
         strip[static_cast<size_t>(i)] =
             nodeToWorld.apply(eng::Vec2(static_cast<float>(i) * spacing, heights[static_cast<size_t>(i)] + lineY));

@@ -76,4 +76,8 @@ private:
     // the window part of the level layer.
     bool onScreen(float x, float width) const;
     void placeBubble(eng::Sprite* bubble, float x, float y);
+
+    // The line strip's points in window pixels, kept from frame to frame so
+    // drawing allocates nothing.
+    std::vector<eng::Vec2> strip;
 };
