@@ -168,7 +168,7 @@ bool GameScene::init() {
     // 23. The under-water world starts swimming.
     if (world == 6) {
         swimFrames = 1;
-        player->setColor({221, 227, 230});
+        player->setColor(kUnderwaterTint);
     }
     // 24.
     mapObjects = eng::Array<eng::Sprite>::create();

@@ -32,6 +32,9 @@
 
 class gameGUI;
 
+// The under-water world's tint of the player and the level objects.
+inline constexpr eng::Color3B kUnderwaterTint{221, 227, 230};
+
 // One record of the camera-marker table.
 struct CameraMarker {
     eng::Vec2 point;      // map coordinates; x says when it becomes active, y is the view's target
@@ -122,6 +125,8 @@ public:
     void endGegnerHelp(eng::Node* guardian);
 
     // ---- blocks and effects ---------------------------------------------------------
+    // A sprite cut from a batch's texture: the rectangle (0, 0, T, T).
+    eng::Ptr<eng::Sprite> batchSprite(eng::SpriteBatch* batch) const;
     void destroyEnemiethroughWall(eng::Sprite* block);
     void startStoneeffekt(eng::Vec2 position, int picture, int tag, int kind);
     void AnimationCoin1(eng::Node* node);
@@ -333,8 +338,6 @@ private:
     // A child of the layer meets the same map point as a map child at p.
     eng::Vec2 onLayer(eng::Vec2 p) const { return {p.x - tileSize, p.y}; }
     int cellTag(int c, int r) const { return 1 + c * static_cast<int>(mapRows) + r; }
-    // A sprite cut from a batch's texture: the rectangle (0, 0, T, T).
-    eng::Ptr<eng::Sprite> batchSprite(eng::SpriteBatch* batch) const;
     void runIdleEffect(eng::Node* node, float delay, void (GameScene::*effect)(eng::Node*));
 
     float mapRows = 0.f;     // H, the map's height in cells

@@ -11,8 +11,12 @@
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
 #include "level/game_scene.h"
+#include "level/game_scene_play.h"
 #include "level/tile_classes.h"
 #include "level_ui/game_gui.h"
+
+using level::play::moveAll;
+using level::play::moveNode;
 
 namespace {
 
@@ -28,8 +32,6 @@ const char* const kLevelSounds[] = {
     "ShootWizard.ogg", "pobeFlip1.wav", "pobeFlip2.ogg", "countWon.ogg", "Complete.ogg",
 };
 static_assert(sizeof(kLevelSounds) / sizeof(kLevelSounds[0]) == 43, "the level build preloads 43 sounds");
-
-constexpr eng::Color3B kUnderwaterTint{221, 227, 230};
 
 // Enemies placed from one "Info" number: all children of the layer, placed
 // on the map-height base.
@@ -662,10 +664,10 @@ void GameScene::finishLevel() {
     eng::log("before TowerLevel");
     if (towerLevel) {
         const eng::Vec2 up(0.f, 182.f * T);
-        for (const eng::Ptr<eng::Sprite>& s : *platforms) s->setPosition(s->position() + up);
-        for (const eng::Ptr<eng::Sprite>& s : *ropeRings) s->setPosition(s->position() + up);
-        for (const eng::Ptr<eng::Sprite>& s : *mapObjects) s->setPosition(s->position() + up);
-        checkpointFlag->setPosition(checkpointFlag->position() + up);
+        moveAll(platforms.get(), up);
+        moveAll(ropeRings.get(), up);
+        moveAll(mapObjects.get(), up);
+        moveNode(checkpointFlag, up);
     }
 
     // 6. Frame step and the animation beat, every 0.07 s whatever the graphics level.
@@ -728,20 +730,20 @@ void GameScene::placeStart() {
 
     // The world shift: whole pixels across, exact up.
     const eng::Vec2 shift(static_cast<float>(std::round(X0)), static_cast<float>(Y));
-    checkpointFlag->setPosition(checkpointFlag->position() + eng::Vec2(0.f, 40.f * u));
-    tileMap->setPosition(tileMap->position() - shift);
-    for (const eng::Ptr<eng::Sprite>& s : *enemies) s->setPosition(s->position() - shift);
-    for (const eng::Ptr<eng::Sprite>& s : *platforms) s->setPosition(s->position() - shift);
-    for (const eng::Ptr<eng::LayerGradient>& l : *waterLayers) l->setPosition(l->position() - shift);
-    for (const eng::Ptr<eng::Sprite>& s : *portals) s->setPosition(s->position() - shift);
+    moveNode(checkpointFlag, eng::Vec2(0.f, 40.f * u));
+    moveNode(tileMap, -shift);
+    moveAll(enemies.get(), -shift);
+    moveAll(platforms.get(), -shift);
+    moveAll(waterLayers.get(), -shift);
+    moveAll(portals.get(), -shift);
     if (world != 7) {
         for (eng::Sprite* b : {background1, background2})
             b->setPosition(static_cast<float>(b->positionX() - 0.1 * shift.x),
                            static_cast<float>(b->positionY() - 0.1 * shift.y));
         wrapBackgrounds();
     }
-    startRainbow->setPosition(startRainbow->position() - shift);
-    goalRainbow->setPosition(goalRainbow->position() - shift);
+    moveNode(startRainbow, -shift);
+    moveNode(goalRainbow, -shift);
 }
 
 void GameScene::wrapBackgrounds() {

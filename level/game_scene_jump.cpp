@@ -26,10 +26,10 @@ void landingDust(GameScene& g) {
         {{-4.f, 0.f}, {-5.f, -5.f}, 150.f},
         {{4.f, -1.f}, {5.f, -5.f}, -150.f},
     };
-    const float u = g.unit, T = g.tileSize;
+    const float u = g.unit;
     const eng::Vec2 feet = g.player->position() - g.tileMap->position();
     for (const Puff& p : kPuffs) {
-        eng::Ptr<eng::Sprite> puff = eng::Sprite::createWithTexture(g.dustBatch->texture(), eng::Rect(0, 0, T, T));
+        eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
         g.tileMap->addChild(puff, 0);
         puff->setPosition(feet + p.offset * u);
         puff->runAction(eng::Spawn::create(

@@ -94,10 +94,10 @@ void doubleJump(GameScene& g) {
         {{-4.f, 0.f}, {-2.f, -20.f}},
         {{4.f, 2.f}, {2.f, -20.f}},
     };
-    const float u = g.unit, T = g.tileSize;
+    const float u = g.unit;
     const eng::Vec2 feet = g.player->position() - g.tileMap->position();
     for (const Puff& p : kPuffs) {
-        eng::Ptr<eng::Sprite> puff = eng::Sprite::createWithTexture(g.dustBatch->texture(), eng::Rect(0, 0, T, T));
+        eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
         puff->objKind = 2.f;
         puff->objPhase = 1.f;
         g.tileMap->addChild(puff, 10);
@@ -325,7 +325,7 @@ void GameScene::pushShoot() {
     gui->subZapfen();
 
     const float T = tileSize, u = unit;
-    eng::Ptr<eng::Sprite> cone = eng::Sprite::createWithTexture(coneBatch->texture(), eng::Rect(0, 0, T, T));
+    eng::Ptr<eng::Sprite> cone = batchSprite(coneBatch);
     cone->setPosition(player->position() + eng::Vec2(0.f, 20.f * u));
     cone->objKind = 1.f;
     cone->objSpeed = player->scaleX() == 1.f ? 7.f * u : -7.f * u;
