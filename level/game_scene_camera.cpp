@@ -125,14 +125,7 @@ void GameScene::Camera() {
 
     const eng::Vec2 move(-h, -dy);
     moveNode(player, move);
-    moveNode(tileMap, move);
-    moveAll(enemies.get(), move);
-    moveAll(platforms.get(), move);
-    moveAll(projectiles.get(), move);
-    moveAll(waterLayers.get(), move);
-    moveAll(portals.get(), move);
-    moveNode(goalRainbow, move);
-    moveNode(startRainbow, move);
+    moveWorld(*this, move);
     moveAll(clouds.get(), eng::Vec2(static_cast<float>(-0.2 * h), 0.f));
 
     if (performanceLevel == 1) return;

@@ -24,15 +24,7 @@ constexpr int kHitBlinkTag = 0x4b11;
 // The world moves by dx under the running player: the map and the level
 // objects by whole pixels, the clouds and the backgrounds by their shares.
 void scrollWorld(GameScene& g, float dx) {
-    const eng::Vec2 whole(static_cast<float>(roundAway(dx)), 0.f);
-    moveNode(g.tileMap, whole);
-    moveAll(g.enemies.get(), whole);
-    moveAll(g.platforms.get(), whole);
-    moveAll(g.projectiles.get(), whole);
-    moveAll(g.waterLayers.get(), whole);
-    moveAll(g.portals.get(), whole);
-    moveNode(g.goalRainbow, whole);
-    moveNode(g.startRainbow, whole);
+    moveWorld(g, eng::Vec2(static_cast<float>(roundAway(dx)), 0.f));
     // The clouds' fifth is added in double: rounding the share first can
     // put a cloud near x 0 a step off.
     for (const eng::Ptr<eng::Sprite>& cloud : *g.clouds)
@@ -46,6 +38,20 @@ void scrollWorld(GameScene& g, float dx) {
             b->setPositionX(static_cast<float>(b->positionX() + 2.0 * w - 1.0));
         else if (dx > 0.f && b->positionX() > 1.5 * w - 0.75)
             b->setPositionX(static_cast<float>(b->positionX() - (2.0 * w - 1.0)));
+    }
+}
+
+// A wall on one side: that side's run or slide drops to a single step, and
+// unless the other side runs, this frame's move is taken back and the player
+// pushed a little further off the wall.
+void stopAtWall(GameScene& g, float& speed, float otherSpeed, float dx, float push) {
+    if (speed > 0.f)
+        speed = 1.f;
+    else if (speed < 0.f)
+        speed = -1.f;
+    if (!(otherSpeed > 0.f)) {
+        g.player->setPositionX(g.player->positionX() + dx);
+        g.player->setPositionX(g.player->positionX() + push);
     }
 }
 
@@ -182,27 +188,10 @@ void GameScene::Bewegen() {
     const Cell leftHigh = cellAt(*this, level::moveProbePoint(level::kLeftHigh, feet, T, u));
     const Cell rightHigh = cellAt(*this, level::moveProbePoint(level::kRightHigh, feet, T, u));
 
-    if (level::isWallTile(itemsAt(*this, rightHigh)) || level::isWallTile(itemsAt(*this, rightLow))) {
-        if (runSpeedRight > 0.f)
-            runSpeedRight = 1.f;
-        else if (runSpeedRight < 0.f)
-            runSpeedRight = -1.f;
-        if (!(runSpeedLeft > 0.f)) {
-            // Takes back this frame's move, and a little more.
-            player->setPositionX(player->positionX() + dx);
-            player->setPositionX(player->positionX() - 0.25f * u);
-        }
-    }
-    if (level::isWallTile(itemsAt(*this, leftHigh)) || level::isWallTile(itemsAt(*this, leftLow))) {
-        if (runSpeedLeft > 0.f)
-            runSpeedLeft = 1.f;
-        else if (runSpeedLeft < 0.f)
-            runSpeedLeft = -1.f;
-        if (!(runSpeedRight > 0.f)) {
-            player->setPositionX(player->positionX() + dx);
-            player->setPositionX(player->positionX() + 0.25f * u);
-        }
-    }
+    if (level::isWallTile(itemsAt(*this, rightHigh)) || level::isWallTile(itemsAt(*this, rightLow)))
+        stopAtWall(*this, runSpeedRight, runSpeedLeft, dx, -0.25f * u);
+    if (level::isWallTile(itemsAt(*this, leftHigh)) || level::isWallTile(itemsAt(*this, leftLow)))
+        stopAtWall(*this, runSpeedLeft, runSpeedRight, dx, 0.25f * u);
 
     const int waterL = waterAt(*this, leftLow), waterR = waterAt(*this, rightLow);
     const bool surface = level::isWaterSurfaceTile(waterL) || level::isWaterSurfaceTile(waterR);

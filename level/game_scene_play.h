@@ -78,4 +78,17 @@ inline void moveNode(eng::Node* n, eng::Vec2 d) {
     if (n) n->setPosition(n->position() + d);
 }
 
+// Moves the tile map and every level object of the layer by d: the world's
+// move under the view and under the running player alike.
+inline void moveWorld(GameScene& g, eng::Vec2 d) {
+    moveNode(g.tileMap, d);
+    moveAll(g.enemies.get(), d);
+    moveAll(g.platforms.get(), d);
+    moveAll(g.projectiles.get(), d);
+    moveAll(g.waterLayers.get(), d);
+    moveAll(g.portals.get(), d);
+    moveNode(g.goalRainbow, d);
+    moveNode(g.startRainbow, d);
+}
+
 }  // namespace level::play
