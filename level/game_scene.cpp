@@ -48,6 +48,9 @@ bool GameScene::init() {
     // Every picture of the set-up and the build is kept at 32 bits.
     eng::TextureCache::shared().setDefaultPixelFormat(eng::PixelFormat::RGBA8888);
 
+    // The steps run in a fixed order (numbered): later ones read what the
+    // earlier ones set.
+
     // 1. Window.
     winHeight = director.winSize().height;
     winWidth = director.winSize().width;
@@ -81,7 +84,7 @@ bool GameScene::init() {
     zoomOffsetY = static_cast<float>(-std::fabs(d));
     double V = -d;
 
-    // 5.
+    // 5. This layer becomes the live level; an old water surface's pointer goes.
     Waves::setSharedInstanceNULL();
     sInstance = this;
     eng::log("In init");
@@ -94,12 +97,12 @@ bool GameScene::init() {
     tileSize = static_cast<float>(settings.getInt("tileSize", 0));
     unit = tileSize / 27.f;
 
-    // 7.
+    // 7. A flat projection; the map and the title menu are gone.
     director.setProjection2D();
     WorldLevelScene::setSharedInstanceNULL();
     MenuScene::setSharedInstanceNULL();
 
-    // 8.
+    // 8. Effects follow the sound switch.
     eng::AudioPlayer::shared().setEffectsVolume(settings.getBool("Sound", false) ? 1.f : 0.f);
 
     // 9. Tall windows shift further.
@@ -147,9 +150,9 @@ bool GameScene::init() {
     towerLevel = level::isTowerLevel(levelNumber);
     addTileSetBatches(levelNumber);
 
-    // 16, 17.
+    // 16, 17. Backdrop and the two parallax halves.
     addBackdropAndBackgrounds(static_cast<float>(shift / s));
-    // 18.
+    // 18. The pictures of the items and effects.
     addItemBatches();
 
     // 19. Scroll limits and level size.
@@ -161,16 +164,16 @@ bool GameScene::init() {
     levelWidthTiles = towerLevel ? 48.f : 299.f;
     levelHeightTiles = towerLevel ? 198.f : 16.f;
 
-    // 20, 21.
+    // 20, 21. The player and the two rainbows.
     addPlayerAndRainbows();
-    // 22.
+    // 22. The player's first state.
     resetState();
     // 23. The under-water world starts swimming.
     if (world == 6) {
         swimFrames = 1;
         player->setColor(kUnderwaterTint);
     }
-    // 24.
+    // 24. The object arrays, empty.
     mapObjects = eng::Array<eng::Sprite>::create();
     enemies = eng::Array<eng::Sprite>::create();
     platforms = eng::Array<eng::Sprite>::create();
@@ -183,11 +186,11 @@ bool GameScene::init() {
     ropeRings = eng::Array<eng::Sprite>::create();
     portals = eng::Array<eng::Sprite>::create();
     ropeSegments = eng::Array<eng::Sprite>::create();
-    // 25.
+    // 25. Clouds (worlds 1 and 2 only).
     addClouds();
-    // 26.
+    // 26. The level from its map.
     makeLevel();
-    // 27.
+    // 27. What the set-up stored reaches the store now.
     settings.flush();
     return true;
 }

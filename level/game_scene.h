@@ -9,11 +9,12 @@
 // coordinates; children of the layer (player, enemies, power-ups, platforms,
 // portals, projectiles) in layer coordinates.
 //
-// Operations are grouped by where they are built: the set-up and the level
-// build in game_scene.cpp and game_scene_build.cpp; the rest of level play
-// (the frame step, touches, movement, the object mover, collecting, the
-// guardian, culling, animation) starts as empty bodies in
-// game_scene_pending.cpp and moves to its own file when it is built.
+// Operations are grouped by file: the set-up in game_scene.cpp, the level
+// build in game_scene_build.cpp, and each part of play in a file of its own
+// (frame, touch, collision, camera, move, jump, points, death), sharing the
+// helpers of game_scene_play.h. What is not built yet (the object mover,
+// collecting, the guardian, the rope, culling, animation) has empty bodies
+// in game_scene_pending.cpp until it moves to a file of its own.
 #pragma once
 
 #include <cstdint>

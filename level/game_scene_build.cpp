@@ -145,6 +145,8 @@ void GameScene::loadMap() {
         else eng::log("%s: a layer is missing", name.c_str());
 }
 
+// The rules for one cell in their fixed order (numbered); an object made by
+// an earlier rule is in its array before one made by a later rule.
 void GameScene::scanCell(int c, int r) {
     using level::tileAt;
     const int i = tileAt(infoLayer, c, r);
@@ -172,7 +174,7 @@ void GameScene::scanCell(int c, int r) {
     // 8.
     if (m == level::tile::kStoneBlock) addStoneBlock(c, r);
     else if (m == level::tile::kItemBlock) addItemBlock(c, r);
-    // 9.
+    // 9. A checkpoint cell holds nothing more.
     if (i == 66) {
         checkpointPos = {X(c, 0.5f), F(r, 0.5f)};
         return;
@@ -657,7 +659,7 @@ void GameScene::finishLevel() {
     flag->objKind = 3;
     checkpointFlag = tileMap->addChild(flag, 10);
 
-    // 2 to 4.
+    // 2 to 4. The start: the player, the world shift, the flag.
     placeStart();
 
     // 5. Tower maps are 198 rows high; these objects sit on the 18-row base.
@@ -674,16 +676,16 @@ void GameScene::finishLevel() {
     scheduleUpdate();
     schedule(&GameScene::Animation, 0.07f);
 
-    // 7.
+    // 7. What is off screen is hidden before the first frame.
     checkVisibility();
-    // 8, 9.
+    // 8, 9. The camera markers by x, and the one in force at the start.
     sortCameraMarkers();
     chooseFirstMarker();
-    // 10.
+    // 10. The rope: its thirty segments and the hook, parked far off.
     addRope();
-    // 11.
+    // 11. The stored graphics level decides what shows.
     setPerformanceLevel(eng::Settings::shared().getInt("performanceLevel", 0));
-    // 12.
+    // 12. The scroll limits widen by what the zoom shows more.
     widenScrollLimits();
     eng::log("end of make level");
 }

@@ -25,8 +25,11 @@ void stepMarkerCursor(GameScene& g, eng::Vec2 P) {
         g.cameraTargetY = 177.5f * g.tileSize;
         return;
     }
+    // Walking right looks as far as the last record (the sort's scratch,
+    // which never holds a marker); walking left starts one before the last
+    // marker record.
     if (facingRight(g)) {
-        for (int k = 1; k <= 30; ++k) {
+        for (int k = 1; k < GameScene::kCameraMarkerRecords; ++k) {
             if (m[k - 1].valid && m[k - 1].active && m[k].valid && m[k].point.x < P.x) {
                 m[k - 1].active = false;
                 m[k].active = true;
@@ -36,7 +39,7 @@ void stepMarkerCursor(GameScene& g, eng::Vec2 P) {
             }
         }
     } else {
-        for (int k = 29; k >= 1; --k) {
+        for (int k = GameScene::kMaxCameraMarkers - 1; k >= 1; --k) {
             if (m[k].valid && m[k].active && m[k].point.x > P.x) {
                 m[k].active = false;
                 m[k - 1].active = true;
