@@ -12,7 +12,7 @@ void GameScene::Punkte(int points, bool showLabel) {
     gui->addPunkte(shown);
     if (!showLabel) return;
     const float u = unit;
-    eng::Ptr<eng::LabelBMFont> label = eng::LabelBMFont::create(eng::format("%d", shown), "Jump_GUI_font.fnt");
+    eng::Ptr<eng::LabelBMFont> label = eng::LabelBMFont::create(eng::format("%d", shown), gameGUI::kFont);
     if (!label) return;
     label->setPosition(player->position() - tileMap->position() + eng::Vec2(0.f, 85.f * u));
     label->setScale(0.65f);

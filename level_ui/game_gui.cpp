@@ -16,8 +16,6 @@ namespace {
 
 gameGUI* g_instance = nullptr;
 
-constexpr const char* kFont = "Jump_GUI_font.fnt";
-
 // Effects the overlay plays, loaded before the level starts.
 constexpr const char* kPreloads[] = {
     "CoinCollect.wav",  "PineconeCollect.wav", "SecondsRemaining.ogg",     "CollectingLife.ogg",
@@ -27,7 +25,7 @@ constexpr const char* kPreloads[] = {
 };
 
 eng::Ptr<eng::LabelBMFont> makeLabel(const char* fmt, int value) {
-    return eng::LabelBMFont::create(eng::format(fmt, value), kFont);
+    return eng::LabelBMFont::create(eng::format(fmt, value), gameGUI::kFont);
 }
 
 // A sprite cut from the top-left corner of a separate picture file.
@@ -300,43 +298,29 @@ void gameGUI::buildMenu() {
     music->setPosition(musicPicture->contentSize().width / 2.f - W, musicPicture->contentSize().height / 2.f);
     music->setScale(1.f);
 
-    eng::Ptr<MenuItemSprite> resume = MenuItemSprite::create(frame("BreakButtonResume.png"),
-                                                             frame("BreakButtonResume.png"), this, &gameGUI::pushResume);
+    // Buttons whose pressed look is their normal picture, grown.
+    auto button = [this](const char* frameName, auto method, float scale) {
+        eng::Ptr<MenuItemSprite> item = MenuItemSprite::create(frame(frameName), frame(frameName), this, method);
+        item->setScale(scale);
+        return item;
+    };
+    eng::Ptr<MenuItemSprite> resume = button("BreakButtonResume.png", &gameGUI::pushResume, 1.f);
     resume->setPosition(designPoint(240.f, 190.f));
-    resume->setScale(1.f);
-
-    eng::Ptr<MenuItemSprite> next = MenuItemSprite::create(frame("BreakButtonMainNext.png"),
-                                                           frame("BreakButtonMainNext.png"), this, &gameGUI::pushNext);
-    next->setScale(s);
-
-    eng::Ptr<MenuItemSprite> retry = MenuItemSprite::create(frame("BreakButtonRetry.png"),
-                                                            frame("BreakButtonRetry.png"), this, &gameGUI::pushRestart);
+    eng::Ptr<MenuItemSprite> next = button("BreakButtonMainNext.png", &gameGUI::pushNext, s);
+    eng::Ptr<MenuItemSprite> retry = button("BreakButtonRetry.png", &gameGUI::pushRestart, s);
     retry->setPosition(designPoint(240.f, 130.f));
-    retry->setScale(s);
-
-    eng::Ptr<MenuItemSprite> map = MenuItemSprite::create(frame("BreakButtonMainMenu.png"),
-                                                          frame("BreakButtonMainMenu.png"), this, &gameGUI::pushMainMenu);
+    eng::Ptr<MenuItemSprite> map = button("BreakButtonMainMenu.png", &gameGUI::pushMainMenu, s);
     map->setPosition(designPoint(240.f, 70.f));
-    map->setScale(s);
-
     // Parked far outside the window on every screen.
-    eng::Ptr<MenuItemSprite> promo = MenuItemSprite::create(frame("BreakButtonMainMenu.png"),
-                                                            frame("BreakButtonMainMenu.png"), this, &gameGUI::pushPromoApp);
+    eng::Ptr<MenuItemSprite> promo = button("BreakButtonMainMenu.png", &gameGUI::pushPromoApp, 1.f);
     promo->setPosition(designPoint(7790.f, 270.f));
     promo->setRotation(-10.f);
-    promo->setScale(1.f);
-
-    eng::Ptr<MenuItemSprite> facebook = MenuItemSprite::create(frame("Button_Facebook.png"),
-                                                               frame("Button_Facebook.png"), this, &gameGUI::pushFacebook);
+    eng::Ptr<MenuItemSprite> facebook = button("Button_Facebook.png", &gameGUI::pushFacebook, s);
     facebook->setPosition(designPoint(1000.f, 25.f));
     facebook->setOpacity(0);
-    facebook->setScale(s);
-
-    eng::Ptr<MenuItemSprite> twitter = MenuItemSprite::create(frame("Button_Twitter.png"),
-                                                              frame("Button_Twitter.png"), this, &gameGUI::pushTwitter);
+    eng::Ptr<MenuItemSprite> twitter = button("Button_Twitter.png", &gameGUI::pushTwitter, s);
     twitter->setPosition(designPoint(1000.f, 25.f));
     twitter->setOpacity(0);
-    twitter->setScale(s);
 
     soundItem = sound.get();
     musicItem = music.get();
@@ -360,14 +344,12 @@ void gameGUI::buildMenu() {
 
 void gameGUI::buildCardAndShades() {
     const float W = winWidth, H = winHeight;
-    const int world = (levelNumber - 1) / 8 + 1;
-    const int inWorld = (levelNumber - 1) % 8 + 1;
 
     cardLivesLabel = addChild(makeLabel("%02d", lives), 6);
     cardLivesLabel->setPosition(designPoint(273.f, 147.f));
-    cardLevelLabel = addChild(makeLabel("%02d", inWorld), 6);
+    cardLevelLabel = addChild(makeLabel("%02d", cardLevelInWorld()), 6);
     cardLevelLabel->setPosition(designPoint(320.f, 198.f));
-    cardWorldLabel = addChild(makeLabel("%02d", world), 6);
+    cardWorldLabel = addChild(makeLabel("%02d", cardWorld()), 6);
     cardWorldLabel->setPosition(designPoint(250.f, 198.f));
     cardLivesLabel->setVisible(false);
     cardLevelLabel->setVisible(false);

@@ -19,6 +19,9 @@
 
 class gameGUI : public eng::Layer {
 public:
+    // The font of every number and word the level shows.
+    static constexpr const char* kFont = "Jump_GUI_font.fnt";
+
     // Allocates and constructs a new overlay; the parent it is added to keeps it.
     static eng::Ptr<gameGUI> newgameGUI();
     // The overlay built last. Set by construction and not cleared while that
@@ -240,6 +243,12 @@ private:
     void buildGuardianBar();
     void decideTutorial();
     void extraLife();
+    // Coins counted in the level and in the lifetime total; each 100 in the
+    // level become a life.
+    void countCoins(int n);
+    // The intro card's numbers: the world (1 to 8) and the level in it (1 to 8).
+    int cardWorld() const { return (levelNumber - 1) / 8 + 1; }
+    int cardLevelInWorld() const { return (levelNumber - 1) % 8 + 1; }
     void pulseCounter(eng::Node* icon, eng::Node* label, float iconPeak);
     void slideHud(float direction, bool animated);
 };

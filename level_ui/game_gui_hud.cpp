@@ -55,17 +55,21 @@ void gameGUI::extraLife() {
         Sequence::create(ScaleTo::create(0.2f, 1.0f), Blink::create(1.5f, 5), ScaleTo::create(0.2f, 0.8f)));
 }
 
-void gameGUI::addCoin() {
-    play("CoinCollect.wav");
-    if (graphicsLevel > 2) pulseCounter(coinIcon, coinLabel, 1.1f);
-    coins += 1;
-    coinTotal += 1;
+void gameGUI::countCoins(int n) {
+    coins += n;
+    coinTotal += n;
     // The wrap comes before the label, so 100 is never shown.
     if (coins >= 100) {
         coins -= 100;
         extraLife();
     }
     show(coinLabel, "%02d", coins);
+}
+
+void gameGUI::addCoin() {
+    play("CoinCollect.wav");
+    if (graphicsLevel > 2) pulseCounter(coinIcon, coinLabel, 1.1f);
+    countCoins(1);
 }
 
 void gameGUI::addGoldTopf(int n) {
@@ -88,13 +92,7 @@ void gameGUI::addGoldTopf(int n) {
                                          RotateBy::create(0.6f, -20.f), RotateBy::create(0.3f, 10.f),
                                          ScaleTo::create(0.3f, 0.65f)));
     }
-    coins += 10;
-    coinTotal += 10;
-    if (coins >= 100) {
-        coins -= 100;
-        extraLife();
-    }
-    show(coinLabel, "%02d", coins);
+    countCoins(10);
 }
 
 void gameGUI::addZapfen() {

@@ -109,10 +109,10 @@ void gameGUI::gameStarts() {
         Sequence::create(DelayTime::create(3.25f), CallFunc::create(this, &gameGUI::startEffectIn)));
 
     // 8. Numbers of the card.
-    const int world = (levelNumber - 1) / 8 + 1;
-    const int inWorld = (levelNumber - 1) % 8 + 1;
+    const int world = cardWorld();
+    const int inWorld = cardLevelInWorld();
     auto label = [this](const std::string& text, eng::Vec2 at, float scale) {
-        eng::LabelBMFont* l = addChild(eng::LabelBMFont::create(text, "Jump_GUI_font.fnt"), 7);
+        eng::LabelBMFont* l = addChild(eng::LabelBMFont::create(text, kFont), 7);
         l->setPosition(at);
         l->setScale(scale);
         return l;
