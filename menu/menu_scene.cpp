@@ -6,25 +6,15 @@
 #include "eng/settings.h"
 #include "eng/transition.h"
 #include "level/game_scene.h"
+#include "level/scene_factory.h"
 
 namespace {
 MenuScene* g_instance = nullptr;
 }
 
-eng::Ptr<eng::Scene> MenuScene::scene() {
-    // No scene without its layer, so the caller keeps the scene it has.
-    eng::Ptr<MenuScene> layer = create();
-    if (!layer) return nullptr;
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+eng::Ptr<eng::Scene> MenuScene::scene() { return level::sceneHolding(create()); }
 
-eng::Ptr<MenuScene> MenuScene::create() {
-    eng::Ptr<MenuScene> layer(new MenuScene);
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+eng::Ptr<MenuScene> MenuScene::create() { return level::createLayer<MenuScene>(); }
 
 MenuScene* MenuScene::sharedInstance() { return g_instance; }
 

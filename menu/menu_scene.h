@@ -8,10 +8,12 @@
 #include "eng/layer.h"
 #include "eng/ref.h"
 #include "eng/scene.h"
+#include "level/scene_factory.h"
 
 class MenuScene : public eng::Layer {
 public:
-    // A new scene whose only child is a new title menu layer.
+    // A new scene whose only child is a new title menu layer; null without a
+    // layer, so the caller keeps the scene it has.
     static eng::Ptr<eng::Scene> scene();
     // Allocates and initialises; null when initialisation fails.
     static eng::Ptr<MenuScene> create();
@@ -31,4 +33,6 @@ public:
 
 protected:
     MenuScene() = default;
+    template <class L>
+    friend eng::Ptr<L> level::createLayer();
 };

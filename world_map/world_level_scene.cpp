@@ -6,20 +6,9 @@ namespace {
 WorldLevelScene* g_instance = nullptr;
 }
 
-eng::Ptr<eng::Scene> WorldLevelScene::scene() {
-    // Without a layer there is no scene: the caller keeps the one it has.
-    eng::Ptr<WorldLevelScene> layer = create();
-    if (!layer) return nullptr;
-    eng::Ptr<eng::Scene> scene = eng::Scene::create();
-    scene->addChild(layer);
-    return scene;
-}
+eng::Ptr<eng::Scene> WorldLevelScene::scene() { return level::sceneHolding(create()); }
 
-eng::Ptr<WorldLevelScene> WorldLevelScene::create() {
-    eng::Ptr<WorldLevelScene> layer(new WorldLevelScene);
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+eng::Ptr<WorldLevelScene> WorldLevelScene::create() { return level::createLayer<WorldLevelScene>(); }
 
 WorldLevelScene* WorldLevelScene::sharedInstance() { return g_instance; }
 

@@ -6,6 +6,7 @@
 #include "eng/layer.h"
 #include "eng/ref.h"
 #include "eng/scene.h"
+#include "level/scene_factory.h"
 
 class WorldLevelScene : public eng::Layer {
 public:
@@ -25,4 +26,6 @@ public:
 
 protected:
     WorldLevelScene() = default;
+    template <class L>
+    friend eng::Ptr<L> level::createLayer();
 };
