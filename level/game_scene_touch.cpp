@@ -7,7 +7,6 @@
 
 #include "eng/actions.h"
 #include "eng/layer.h"
-#include "eng/settings.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
 #include "level_ui/game_gui.h"
@@ -158,11 +157,8 @@ void showHiddenModeNotice(GameScene& g) {
                                            eng::FadeTo::create(0.5f, 0),
                                            eng::CallFuncN::create(&g, &GameScene::Loeschen)));
 
-    const std::string language = eng::Settings::shared().getString("Language", "");
-    const char* frame = language == "GER"   ? "Cheat_German.png"
-                        : language == "ENG" ? "Cheat_English.png"
-                                            : "Cheat_French.png";
-    eng::Ptr<eng::Sprite> notice = eng::Sprite::createWithSpriteFrameName(frame);
+    eng::Ptr<eng::Sprite> notice =
+        eng::Sprite::createWithSpriteFrameName("Cheat_" + gameGUI::languageSuffix() + ".png");
     notice->setPosition(240.f, 160.f);
     notice->setOpacity(0);
     notice->setScale(0.7f);

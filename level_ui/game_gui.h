@@ -8,6 +8,8 @@
 // matters), loads the slot's values and sets the shared instance.
 #pragma once
 
+#include <string>
+
 #include "eng/layer.h"
 #include "eng/label_bmfont.h"
 #include "eng/menu.h"
@@ -31,6 +33,9 @@ public:
     // A point of the 480 x 320 design space mapped to the window:
     // (x * W / 480, y * H / 320), the window size read at each call.
     static eng::Vec2 designPoint(float x, float y);
+    // The "Language" setting as picture names spell it: "German", "English",
+    // or "French" for any other.
+    static std::string languageSuffix();
 
     ~gameGUI() override;
 

@@ -51,14 +51,14 @@ constexpr Slide kSlides[] = {
     {220, -70},  {-240, -60}, {-220, -70}, {100, 200},  {200, 100},  {-100, 200}, {-200, 100},
 };
 
-std::string languageSuffix() {
+}  // namespace
+
+std::string gameGUI::languageSuffix() {
     const std::string lang = eng::Settings::shared().getString("Language", "");
     if (lang == "GER") return "German";
     if (lang == "ENG") return "English";
     return "French";
 }
-
-}  // namespace
 
 const char* levelMusicTrack(int level) {
     for (const Track& t : tracks())
