@@ -300,7 +300,8 @@ void gameGUI::buildMenu() {
 
     // Buttons whose pressed look is their normal picture, grown.
     auto button = [this](const char* frameName, auto method, float scale) {
-        eng::Ptr<MenuItemSprite> item = MenuItemSprite::create(frame(frameName), frame(frameName), this, method);
+        eng::Ptr<MenuItemSprite> item =
+            MenuItemSprite::create(frame(frameName), frame(frameName), this, method);
         item->setScale(scale);
         return item;
     };

@@ -23,10 +23,7 @@ class LookAhead : public PlayTest, public ::testing::WithParamInterface<ScaleCas
 
 TEST_P(LookAhead, BandsGiveTheMove) {
     const ScaleCase& w = GetParam();
-    play_test::Try t;
-    t.width = w.width;
-    t.height = w.height;
-    ASSERT_TRUE(play(play_test::wideMap({"..S....."}), t));
+    ASSERT_TRUE(play(play_test::wideMap({"..S....."}), play_test::inWindow(w.width, w.height)));
     const float us = g->unit * g->layerScale;
     // Right anchor 180u * s, left 300u * s; the move is (band value) / s,
     // rounded, the band values being +-1, then diff / 60, 50, 40, 27, 20.
@@ -105,10 +102,8 @@ TEST_F(PlayTest, ModeZeroEasesToTheMarkerHeight) {
 TEST_F(PlayTest, ModeZeroOnAWideScreenTakesTheUnroundedStep) {
     for (bool wide : {false, true}) {
         SCOPED_TRACE(wide);
-        play_test::Try t;
-        t.width = wide ? 1280.f : 480.f;
-        t.height = wide ? 720.f : 320.f;
-        ASSERT_TRUE(play(play_test::wideMap({"..S....."}), t));
+        ASSERT_TRUE(play(play_test::wideMap({"..S....."}),
+                         play_test::inWindow(wide ? 1280.f : 480.f, wide ? 720.f : 320.f)));
         g->markerMode = 0;
         g->cameraTargetY = 200.f;
         g->tileMap->setPositionY(-195.1f);

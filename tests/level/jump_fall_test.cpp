@@ -88,10 +88,7 @@ class Landing : public PlayTest, public ::testing::WithParamInterface<LandCase> 
 
 TEST_P(Landing, WindowAndHardness) {
     const LandCase& c = GetParam();
-    play_test::Try t;
-    t.width = c.width;
-    t.height = c.height;
-    ASSERT_TRUE(play(play_test::wideMap({"..S....."}), t));
+    ASSERT_TRUE(play(play_test::wideMap({"..S....."}), play_test::inWindow(c.width, c.height)));
     const float u = g->unit;
     hover(g, c.above * u, c.fall);
     g->moveState = 3;

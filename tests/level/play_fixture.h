@@ -65,6 +65,14 @@ inline Try playTry(int level = 2) {
     return t;
 }
 
+// The default try in a window of its own.
+inline Try inWindow(float width, float height) {
+    Try t;
+    t.width = width;
+    t.height = height;
+    return t;
+}
+
 class PlayTest : public level_test::LevelSceneTest {
 protected:
     void TearDown() override {

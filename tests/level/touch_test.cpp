@@ -62,10 +62,7 @@ protected:
 
 TEST_P(TouchZones, EachRegionDoesItsPart) {
     const WindowCase& w = GetParam();
-    play_test::Try t;
-    t.width = w.width;
-    t.height = w.height;
-    ASSERT_TRUE(play(play_test::wideMap({"..S....."}), t));
+    ASSERT_TRUE(play(play_test::wideMap({"..S....."}), play_test::inWindow(w.width, w.height)));
     int id = 10;
     for (int cones : {0, 3}) {
         for (const ZoneCase& z : w.zones) {
