@@ -277,9 +277,18 @@ TEST_F(LevelScan, OneOfEachMarkerLandsInItsArrayInScanOrder) {
         EXPECT_EQ(g->platforms->at(i)->objSpeed, platformWords[i][0]);
         EXPECT_EQ(g->platforms->at(i)->objPhase, platformWords[i][1]);
     }
-    // Grass leans and stretches; bushes lean outside worlds 4, 6 and 7.
+    // Grass leans and stretches; bushes lean outside worlds 4, 6 and 7 (this
+    // is world 1).
     EXPECT_FLOAT_EQ(g->decorations->at(0)->skewX(), -7.5f);
     EXPECT_FLOAT_EQ(g->decorations->at(0)->scaleX(), 1.3f);
+    int bushes = 0;
+    for (const eng::Ptr<eng::Sprite>& s : *g->decorations)
+        for (const char* bush : {"Deko_1.png", "Deko_2.png"})
+            if (s->isFrameDisplayed(eng::FrameCache::shared().spriteFrameByName(bush))) {
+                EXPECT_FLOAT_EQ(s->skewX(), -4.f) << bush;
+                ++bushes;
+            }
+    EXPECT_EQ(bushes, 2);
     // Markers: two valid records, the rest empty.
     EXPECT_FALSE(g->cameraMarkers[2].valid);
 }
