@@ -4,7 +4,6 @@
 // view follows the active camera marker of the map. Also the world offset
 // used by the level start and the guardian fight, and the clouds' drift.
 #include <cmath>
-#include <cstdlib>
 
 #include "eng/random.h"
 #include "level/game_scene.h"

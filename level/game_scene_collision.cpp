@@ -7,7 +7,6 @@
 
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
-#include "level_ui/game_gui.h"
 
 using namespace level::play;
 using level::Cell;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cmath>
-#include <string>
 
 #include "eng/array.h"
 #include "eng/audio_player.h"
