@@ -1,6 +1,7 @@
 // Small pieces shared by the level scene's play steps (frame step, touches,
 // collision, camera, movement, jump and fall): cell lookups around the
-// player, the player's pictures and the node moves of the world scroll.
+// player, the player's pictures and the node moves of the world scroll,
+// which the level build's world shifts use too.
 #pragma once
 
 #include <cmath>
