@@ -36,8 +36,32 @@ struct Try {
     int checkPoint = 0;
     bool topfA = false, topfB = false, topfC = false;
     int highestLevel = 1;
+    int health = 2;
     int graphicsLevel = 3;
 };
+
+inline int tileFor(float width) { return width > 854.f ? 54 : 27; }
+
+// A fresh settings store holding slot A's state for the try, with the tile
+// size the title menu writes for its window.
+inline void storeTry(const Try& t) {
+    eng::Settings& s = eng::Settings::shared();
+    s.close();
+    s.setInt("tileSize", tileFor(t.width));
+    s.setInt("currentSlot", 1);
+    s.setInt("currentLevel", t.level);
+    s.setInt("AtempLevel", t.highestLevel);
+    s.setInt("AtempLifes", 5);
+    s.setInt("AtempState", t.health);
+    s.setInt("AtempCheck", t.checkPoint);
+    s.setBool("AtempTopfA", t.topfA);
+    s.setBool("AtempTopfB", t.topfB);
+    s.setBool("AtempTopfC", t.topfC);
+    s.setInt("AtempTutorial", 99);  // no hint pictures over the level
+    s.setBool("Tutorial", true);
+    s.setInt("performanceLevel", t.graphicsLevel);
+    s.setBool("Sound", true);
+}
 
 class LevelSceneTest : public ::testing::Test {
 protected:
@@ -70,8 +94,6 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
 
-    static int tileFor(float width) { return width > 854.f ? 54 : 27; }
-
     // The map file the level scene loads for a level number.
     static std::string mapNameFor(int level) {
         return level > 64 ? std::string("TileMaps/Level64.tmx") : "Level" + std::to_string(level) + ".tmx";
@@ -95,22 +117,7 @@ protected:
         eng::FileUtils::shared().setSizeFolder(size);
         eng::Director::instance().setWinSize(eng::Size(t.width, t.height));
 
-        eng::Settings& s = eng::Settings::shared();
-        s.close();
-        s.setInt("tileSize", tile);
-        s.setInt("currentSlot", 1);
-        s.setInt("currentLevel", t.level);
-        s.setInt("AtempLevel", t.highestLevel);
-        s.setInt("AtempLifes", 5);
-        s.setInt("AtempState", 2);
-        s.setInt("AtempCheck", t.checkPoint);
-        s.setBool("AtempTopfA", t.topfA);
-        s.setBool("AtempTopfB", t.topfB);
-        s.setBool("AtempTopfC", t.topfC);
-        s.setInt("AtempTutorial", 99);  // no hint pictures over the level
-        s.setBool("Tutorial", true);
-        s.setInt("performanceLevel", t.graphicsLevel);
-        s.setBool("Sound", true);
+        storeTry(t);
 
         log_.clear();
         scene_ = GameScene::scene();

@@ -25,25 +25,21 @@ protected:
         renderer_.setFrameSize(w_, h_);
         renderer_.setClearColor(1, 0, 1, 1);  // magenta shows where nothing was drawn
 
-        const int tile = win.width > 854 ? 54 : 27;
         eng::Director::reset();
         eng::FileUtils::shared().setAssetRoot(packDir());
-        eng::FileUtils::shared().setSizeFolder(std::to_string(tile));
+        eng::FileUtils::shared().setSizeFolder(std::to_string(tileFor(win.width)));
         eng::Director::instance().setWinSize(win);
-        eng::Settings& s = eng::Settings::shared();
-        s.close();
-        s.setInt("tileSize", tile);
-        s.setInt("currentSlot", 1);
-        // Level 3 at its checkpoint: the pool, a block row with a heart inside,
-        // coins, a platform and a small fry in view.
-        s.setInt("currentLevel", 3);
-        s.setInt("AtempCheck", 1);
-        s.setInt("AtempLevel", 3);
-        s.setInt("AtempLifes", 5);
-        s.setInt("AtempState", 3);
-        s.setInt("AtempTutorial", 99);
-        s.setBool("Tutorial", true);
-        s.setInt("performanceLevel", 4);
+        // Level 3 of the pack at its checkpoint: the pool, a block row with a
+        // heart inside, coins, a platform and a small fry in view.
+        Try t;
+        t.level = 3;
+        t.width = win.width;
+        t.height = win.height;
+        t.checkPoint = 1;
+        t.highestLevel = 3;
+        t.health = 3;
+        t.graphicsLevel = 4;
+        storeTry(t);
         eng::seedRandom(3);
         scene_ = GameScene::scene();
         ASSERT_TRUE(scene_);
