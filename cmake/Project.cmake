@@ -10,6 +10,14 @@ if(MB_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Programming errors stop the program where debug checks are on (eng/debug_check.h):
+# in the sanitizer build that CI runs and in Debug builds.
+if(MB_SANITIZE)
+  add_compile_definitions(MB_DEBUG_CHECKS)
+else()
+  add_compile_definitions($<$<CONFIG:Debug>:MB_DEBUG_CHECKS>)
+endif()
+
 if(MB_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "MB_FUZZ needs clang (CXX=clang++)")

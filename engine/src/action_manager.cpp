@@ -1,6 +1,6 @@
 #include "eng/action_manager.h"
 
-#include "eng/log.h"
+#include "eng/debug_check.h"
 #include "eng/node.h"
 
 namespace eng {
@@ -8,9 +8,13 @@ namespace eng {
 ActionManager::~ActionManager() { removeAllActions(); }
 
 void ActionManager::addAction(const Ptr<Action>& action, Node* target) {
-    if (!action || !target) return;
+    if (!action) return;
+    if (!target) {
+        MB_DEBUG_FAIL("runAction: an action needs a target; refused");
+        return;
+    }
     if (action->isScheduled()) {
-        log("runAction: the action already runs; refused");
+        MB_DEBUG_FAIL("runAction: the action already runs; refused");
         return;
     }
     action->setScheduled(true);

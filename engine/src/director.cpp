@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "eng/debug_check.h"
 #include "eng/log.h"
 #include "eng/render_queue.h"
 #include "eng/scene.h"
@@ -102,7 +103,7 @@ void Director::pushScene(Scene* scene) {
 
 void Director::popScene() {
     if (stack_.size() <= 1) {
-        log("popScene: the last scene cannot be popped");
+        MB_DEBUG_FAIL("popScene: the last scene cannot be popped");
         return;
     }
     stack_.pop_back();

@@ -5,6 +5,7 @@
 
 #include "eng/action.h"
 #include "eng/action_manager.h"
+#include "eng/debug_check.h"
 #include "eng/director.h"
 #include "eng/log.h"
 #include "eng/scheduler.h"
@@ -50,12 +51,12 @@ Node* Node::addChild(Node* child, int z, int tag) {
         return nullptr;
     }
     if (child->parent_) {
-        log("addChild: the child already has a parent; refused");
+        MB_DEBUG_FAIL("addChild: the child already has a parent; refused");
         return child;
     }
     for (const Node* p = this; p; p = p->parent_)
         if (p == child) {
-            log("addChild: a node cannot be added below itself; refused");
+            MB_DEBUG_FAIL("addChild: a node cannot be added below itself; refused");
             return child;
         }
     children_.push_back(Ptr<Node>(child));

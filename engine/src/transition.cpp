@@ -1,6 +1,7 @@
 #include "eng/transition.h"
 
 #include "eng/actions.h"
+#include "eng/debug_check.h"
 #include "eng/director.h"
 #include "eng/layer.h"
 #include "eng/log.h"
@@ -25,7 +26,7 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     if (!Scene::init()) return false;
     Director& d = Director::instance();
     if (scene == d.runningScene()) {
-        log("transition: the incoming scene is already running");
+        MB_DEBUG_FAIL("transition: the incoming scene is already running");
         return false;
     }
     duration_ = duration;

@@ -6,6 +6,7 @@
 
 #include "engine_fixture.h"
 #include "eng/actions.h"
+#include "eng/debug_check.h"
 #include "eng/director.h"
 #include "eng/layer.h"
 #include "eng/node.h"
@@ -410,6 +411,7 @@ TEST_F(ActionTest, RunningOneActionTwiceIsRefused) {
     Ptr<Node> b = addNode();
     Ptr<Action> move = MoveBy::create(0.1f, Vec2(6, 0));
     a->runAction(move);
+    ProgrammingErrorsLogOnly provoked;
     b->runAction(move);
     EXPECT_EQ(b->numberOfRunningActions(), 0);
     EXPECT_EQ(logLines.size(), 1u);

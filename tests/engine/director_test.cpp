@@ -5,6 +5,7 @@
 
 #include "engine_fixture.h"
 #include "eng/actions.h"
+#include "eng/debug_check.h"
 #include "eng/director.h"
 #include "eng/layer.h"
 #include "eng/render_queue.h"
@@ -156,6 +157,7 @@ TEST_F(DirectorTest, PushPausesTheSceneBelowAndPopResumesIt) {
     EXPECT_EQ(journal, "a.began:2 a.ended:2 ");
 
     // The last scene stays.
+    ProgrammingErrorsLogOnly provoked;
     d.popScene();
     driver.step();
     EXPECT_EQ(d.runningScene(), a.scene.get());
@@ -275,6 +277,7 @@ TEST_F(DirectorTest, TransitionRefusesTheRunningSceneAndNullScenes) {
     setLogSink([&](const std::string& l) { lines.push_back(l); });
     Ptr<Scene> s = Scene::create();
     d.runWithScene(s.get());
+    ProgrammingErrorsLogOnly provoked;
     EXPECT_FALSE(TransitionFade::create(1.f, s.get()));
     EXPECT_FALSE(TransitionScene::create(1.f, nullptr));
     d.replaceScene(nullptr);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/debug_check.h"
 #include "eng/director.h"
 #include "eng/layer.h"
 #include "eng/log.h"
@@ -199,6 +200,7 @@ TEST_F(NodeTest, RemovedNodesLiveOnWhileHeldAndBadRemovalsDoNothing) {
     Ptr<Node> a = Node::create();
     parent->addChild(a);
     Ptr<Node> other = Node::create();
+    ProgrammingErrorsLogOnly provoked;
     other->addChild(a);            // already has a parent
     a->addChild(parent.get());     // its own ancestor
     parent->addChild(nullptr);

@@ -21,8 +21,8 @@ public:
     ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
 
-    // Starts `action` on `target`. An action that already runs is refused
-    // with a log line.
+    // Starts `action` on `target`. No action does nothing; no target, or an
+    // action that already runs, is a programming error (eng/debug_check.h).
     void addAction(const Ptr<Action>& action, Node* target);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

@@ -62,7 +62,7 @@ public:
     // The scene below leaves the stage (its actions, timers, touches and
     // back key pause) until the pushed one is popped.
     void pushScene(Scene* scene);
-    // Refused with a log line when only one scene is on the stack.
+    // Popping the last scene of the stack is a programming error (eng/debug_check.h).
     void popScene();
     // Asks the host to quit.
     void end() { shouldEnd_ = true; }

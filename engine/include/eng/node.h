@@ -60,8 +60,9 @@ public:
     virtual bool init();
 
     // ---- tree ---------------------------------------------------------------
-    // addChild without z uses the child's own z. Adding a node that already
-    // has a parent, or a null node, is refused with a log line.
+    // addChild without z uses the child's own z. A null node is refused with
+    // a log line; a node that already has a parent, or one added below
+    // itself, is a programming error (eng/debug_check.h).
     Node* addChild(Node* child);
     Node* addChild(Node* child, int z);
     Node* addChild(Node* child, int z, int tag);

@@ -26,7 +26,8 @@ public:
     ~TransitionScene() override;
 
     // Keeps `scene` as the incoming scene and the running scene as the
-    // outgoing one. Refuses a null scene, or the running scene itself.
+    // outgoing one. Refuses a null scene with a log line; the running scene
+    // itself is a programming error (eng/debug_check.h).
     virtual bool initWithDuration(float duration, Scene* scene);
 
     void onEnter() override;
