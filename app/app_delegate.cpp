@@ -5,6 +5,7 @@
 #include "app/achievements.h"
 #include "app/bridge.h"
 #include "app/first_run.h"
+#include "app/install_routes.h"
 #include "app/level_pause.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -38,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // Pictures come in two sizes, by the window class every scene uses.
     eng::FileUtils::shared().setSizeFolder(director.winSize().width > 854.f ? "54" : "27");
     // Every scene works in window pixels: no design resolution.
+    installSceneRoutes();
     director.runWithScene(MenuScene::scene().get());
     return true;
 }

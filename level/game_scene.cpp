@@ -16,30 +16,13 @@
 #include "eng/texture_cache.h"
 #include "level/level_tables.h"
 #include "level_ui/game_gui.h"
-#include "menu/menu_scene.h"
-#include "world_map/world_level_scene.h"
-
-namespace {
-GameScene* sInstance = nullptr;
-}
 
 int GameScene::animationStep = 0;
 
-eng::Ptr<GameScene> GameScene::create() { return level::createLayer<GameScene>(); }
-
-eng::Ptr<eng::Scene> GameScene::scene() { return level::sceneHolding(create()); }
-
-GameScene* GameScene::sharedInstance() { return sInstance; }
-
-void GameScene::setSharedInstanceNULL() { sInstance = nullptr; }
-
 GameScene::GameScene() = default;
 
-GameScene::~GameScene() {
-    eng::log("!!!!!!!!!!!!!!!DEALLOC GAMESCENE!!!!!!!!!!!!!!");
-    // The graphics entries read the pointer: never leave it on a layer that is gone.
-    if (sInstance == this) sInstance = nullptr;
-}
+// (The live-scene template clears the pointer when it was this layer's.)
+GameScene::~GameScene() { eng::log("!!!!!!!!!!!!!!!DEALLOC GAMESCENE!!!!!!!!!!!!!!"); }
 
 bool GameScene::init() {
     if (!eng::Layer::init()) return false;
@@ -86,7 +69,7 @@ bool GameScene::init() {
 
     // 5. This layer becomes the live level; an old water surface's pointer goes.
     Waves::setSharedInstanceNULL();
-    sInstance = this;
+    makeLive();
     eng::log("In init");
     settings.setBool("inGame", true);
     performanceLevel = 4;
@@ -99,8 +82,8 @@ bool GameScene::init() {
 
     // 7. A flat projection; the map and the title menu are gone.
     director.setProjection2D();
-    WorldLevelScene::setSharedInstanceNULL();
-    MenuScene::setSharedInstanceNULL();
+    scenes::clearLive(scenes::Live::map);
+    scenes::clearLive(scenes::Live::title);
 
     // 8. Effects follow the sound switch.
     eng::AudioPlayer::shared().setEffectsVolume(settings.getBool("Sound", false) ? 1.f : 0.f);

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "app/live_scene.h"
 #include "eng/array.h"
 #include "eng/layer.h"
 #include "eng/ref.h"
@@ -28,7 +29,6 @@
 #include "eng/tile_map.h"
 #include "eng/touch.h"
 #include "eng/types.h"
-#include "level/scene_factory.h"
 #include "level/waves.h"
 
 class gameGUI;
@@ -44,21 +44,14 @@ struct CameraMarker {
     bool valid = false;   // holds a marker from the map
 };
 
-class GameScene : public eng::Layer {
+// create() runs the set-up and is null only when the engine layer's own
+// initialisation fails; scene(), sharedInstance() and setSharedInstanceNULL()
+// come with the live-scene template.
+class GameScene : public scenes::LiveScene<GameScene, scenes::Live::level> {
 public:
     // Records the scan may fill; the last record is the marker sort's scratch.
     static constexpr int kCameraMarkerRecords = 31;
     static constexpr int kMaxCameraMarkers = kCameraMarkerRecords - 1;
-
-    // Allocates, constructs and runs the set-up; null when the engine layer's
-    // own initialisation fails.
-    static eng::Ptr<GameScene> create();
-    // A new scene holding a new level layer; null when the layer could not be
-    // made, so the caller keeps the scene it has.
-    static eng::Ptr<eng::Scene> scene();
-    // The live level layer, or null.
-    static GameScene* sharedInstance();
-    static void setSharedInstanceNULL();
 
     ~GameScene() override;
 
@@ -292,7 +285,7 @@ public:
 protected:
     GameScene();
     template <class L>
-    friend eng::Ptr<L> level::createLayer();
+    friend eng::Ptr<L> scenes::createLayer();
 
 private:
     // ---- set-up pieces ----------------------------------------------------------------

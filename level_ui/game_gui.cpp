@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/live_scene.h"
 #include "app/slot_keys.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -10,7 +11,6 @@
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
-#include "world_map/world_level_scene.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ gameGUI::gameGUI() {
 
     // 1. The layer, the map's pointer, the screen class.
     eng::Layer::init();
-    WorldLevelScene::setSharedInstanceNULL();
+    scenes::clearLive(scenes::Live::map);
     const eng::Size win = eng::Director::instance().winSize();
     if (win.width <= 854.f) {
         hudScale = win.width / 560.f;

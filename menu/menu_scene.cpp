@@ -1,29 +1,11 @@
 #include "menu/menu_scene.h"
 
+#include "app/scene_routes.h"
 #include "eng/director.h"
 #include "eng/label_bmfont.h"
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "eng/transition.h"
-#include "level/game_scene.h"
-#include "level/scene_factory.h"
-
-namespace {
-MenuScene* g_instance = nullptr;
-}
-
-eng::Ptr<eng::Scene> MenuScene::scene() { return level::sceneHolding(create()); }
-
-eng::Ptr<MenuScene> MenuScene::create() { return level::createLayer<MenuScene>(); }
-
-MenuScene* MenuScene::sharedInstance() { return g_instance; }
-
-void MenuScene::setSharedInstanceNULL() { g_instance = nullptr; }
-
-MenuScene::~MenuScene() {
-    // Never leave the pointer on a layer that is gone.
-    if (g_instance == this) g_instance = nullptr;
-}
 
 bool MenuScene::init() {
     if (!eng::Layer::init()) return false;
@@ -51,14 +33,14 @@ bool MenuScene::init() {
     }
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    g_instance = this;
+    makeLive();
     return true;
 }
 
 void MenuScene::touchesBegan(const eng::TouchSet&) {
     eng::Director& director = eng::Director::instance();
     if (director.isInTransition()) return;
-    eng::Ptr<eng::Scene> level = GameScene::scene();
+    eng::Ptr<eng::Scene> level = scenes::levelScene();
     if (!level) return;
     setTouchEnabled(false);
     director.replaceScene(eng::TransitionFade::create(1.0f, level.get(), eng::colors::black).get());

@@ -5,23 +5,11 @@
 // game's name, a tap starts the level to play and the back key quits.
 #pragma once
 
-#include "eng/layer.h"
-#include "eng/ref.h"
-#include "eng/scene.h"
-#include "level/scene_factory.h"
+#include "app/live_scene.h"
+#include "eng/touch.h"
 
-class MenuScene : public eng::Layer {
+class MenuScene : public scenes::LiveScene<MenuScene, scenes::Live::title> {
 public:
-    // A new scene whose only child is a new title menu layer; null without a
-    // layer, so the caller keeps the scene it has.
-    static eng::Ptr<eng::Scene> scene();
-    // Allocates and initialises; null when initialisation fails.
-    static eng::Ptr<MenuScene> create();
-    // The live title menu, or null.
-    static MenuScene* sharedInstance();
-    static void setSharedInstanceNULL();
-
-    ~MenuScene() override;
     bool init() override;
 
     // Stores the level (1 to 4) as "performanceLevel" and flushes; the title
@@ -34,5 +22,5 @@ public:
 protected:
     MenuScene() = default;
     template <class L>
-    friend eng::Ptr<L> level::createLayer();
+    friend eng::Ptr<L> scenes::createLayer();
 };

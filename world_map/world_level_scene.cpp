@@ -2,26 +2,16 @@
 
 #include "eng/settings.h"
 
-namespace {
-WorldLevelScene* g_instance = nullptr;
-}
+int WorldLevelScene::entryState = 0;
 
-eng::Ptr<eng::Scene> WorldLevelScene::scene() { return level::sceneHolding(create()); }
-
-eng::Ptr<WorldLevelScene> WorldLevelScene::create() { return level::createLayer<WorldLevelScene>(); }
-
-WorldLevelScene* WorldLevelScene::sharedInstance() { return g_instance; }
-
-void WorldLevelScene::setSharedInstanceNULL() { g_instance = nullptr; }
-
-WorldLevelScene::~WorldLevelScene() {
-    // Never leave the pointer on a layer that is gone.
-    if (g_instance == this) g_instance = nullptr;
+eng::Ptr<eng::Scene> WorldLevelScene::sceneWithState(int state) {
+    entryState = state;
+    return scene();
 }
 
 bool WorldLevelScene::init() {
     if (!eng::Layer::init()) return false;
-    g_instance = this;
+    makeLive();
     return true;
 }
 

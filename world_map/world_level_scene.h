@@ -1,24 +1,20 @@
 // The map layer, as far as the level scene and its overlay need it: the
-// live-instance pointer, its clearing and the graphics-level setter. The
-// world and level map with its doors replaces it.
+// live-instance pointer, its clearing, the entry state and the graphics-level
+// setter. The world and level map with its doors replaces it.
 #pragma once
 
-#include "eng/layer.h"
+#include "app/live_scene.h"
 #include "eng/ref.h"
 #include "eng/scene.h"
-#include "level/scene_factory.h"
 
-class WorldLevelScene : public eng::Layer {
+class WorldLevelScene : public scenes::LiveScene<WorldLevelScene, scenes::Live::map> {
 public:
-    // A new scene whose only child is a new map layer; null without a layer.
-    static eng::Ptr<eng::Scene> scene();
-    // Allocates and initialises; null when initialisation fails.
-    static eng::Ptr<WorldLevelScene> create();
-    // The live map, or null.
-    static WorldLevelScene* sharedInstance();
-    static void setSharedInstanceNULL();
+    // Keeps `state` as the entry state the next map's initialisation reads
+    // (0 new game, 1 continue, 2 back from a level), then as scene().
+    static eng::Ptr<eng::Scene> sceneWithState(int state);
+    // The entry state kept last; it stays after the layer is built.
+    static int entryState;
 
-    ~WorldLevelScene() override;
     bool init() override;
 
     // Stores the level (1 to 4) as "performanceLevel" and flushes.
@@ -27,5 +23,5 @@ public:
 protected:
     WorldLevelScene() = default;
     template <class L>
-    friend eng::Ptr<L> level::createLayer();
+    friend eng::Ptr<L> scenes::createLayer();
 };

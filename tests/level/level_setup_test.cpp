@@ -6,8 +6,8 @@
 
 #include "app/graphics_level.h"
 #include "app/java_bridge.h"
+#include "app/live_scene.h"
 #include "eng/scheduler.h"
-#include "level/scene_factory.h"
 #include "level_scene_fixture.h"
 #include "menu/menu_scene.h"
 #include "world_map/world_level_scene.h"
@@ -438,10 +438,10 @@ public:
 int FailingLayer::alive = 0;
 
 TEST_F(LevelSetup, ALayerThatFailsToInitialiseMakesNoScene) {
-    eng::Ptr<FailingLayer> layer = level::createLayer<FailingLayer>();
+    eng::Ptr<FailingLayer> layer = scenes::createLayer<FailingLayer>();
     EXPECT_EQ(layer, nullptr);
     EXPECT_EQ(FailingLayer::alive, 0);  // the half-built layer is gone
-    EXPECT_EQ(level::sceneHolding(layer), nullptr);
+    EXPECT_EQ(scenes::sceneHolding(layer), nullptr);
 }
 
 TEST_F(LevelSetup, GraphicsEntriesReachTheLiveLevelFirst) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/install_routes.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
@@ -28,6 +29,7 @@ protected:
         eng::Settings::shared().close();
         eng::AudioPlayer::shared().useRecordingBackend();
         eng::FileUtils::shared().setAssetRoot(MB_ASSET_DIR);
+        installSceneRoutes();
     }
     void TearDown() override {
         eng::Director::reset();
