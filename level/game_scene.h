@@ -32,6 +32,9 @@
 #include "level/waves.h"
 
 class gameGUI;
+namespace level::objects {
+struct ScanCell;
+}
 
 // The under-water world's tint of the player and the level objects.
 inline constexpr eng::Color3B kUnderwaterTint{221, 227, 230};
@@ -303,45 +306,16 @@ private:
     void resetState();
     void addClouds();
 
-    // ---- level build pieces ------------------------------------------------------------
+    // ---- level build pieces (the objects themselves: level/objects/) ----------------
     void loadMap();
-    void scanCell(int c, int r);
-    void addCameraMarker(int c, int r, int info);
-    void addRopeRing(int c, int r);
-    void addDecoration(int c, int r, int info);
-    void addWaterBody(int c, int r);
-    void addLava(int c, int r);
-    void addIce(int c, int r);
-    void addPortal(int c, int r, int info);
-    void addCandle(int c, int r);
-    void addPlatform(int c, int r, int info);
-    void addStoneBlock(int c, int r);
-    void addItemBlock(int c, int r);
-    void addPowerUp(int c, int r, int info);
-    void addEnemy(int c, int r, int info);
-    void addSniper(int c, int r);
-    void addGuardian(int c, int r);
-    void addCollectable(int c, int r, int info);
-    void tintWaterTile(int c, int r);
+    void scanCell(const level::objects::ScanCell& at);
+    void addCameraMarker(const level::objects::ScanCell& at);
     void finishLevel();
     void placeStart();
     void sortCameraMarkers();
     void chooseFirstMarker();
-    void addRope();
     void widenScrollLimits();
 
-    // Placement shorthands for cell (c, r): X(a) tiles right of the cell's left
-    // edge; Y(b) above its bottom edge on the map's own height; F(b) the same on
-    // an 18-row base.
-    float X(int c, float a) const { return (static_cast<float>(c) + a) * tileSize; }
-    float Y(int r, float b) const { return (mapRows - static_cast<float>(r) - 1.f + b) * tileSize; }
-    float F(int r, float b) const { return (17.f - static_cast<float>(r) + b) * tileSize; }
-    // A child of the layer meets the same map point as a map child at p.
-    eng::Vec2 onLayer(eng::Vec2 p) const { return {p.x - tileSize, p.y}; }
-    int cellTag(int c, int r) const { return 1 + c * static_cast<int>(mapRows) + r; }
-    void runIdleEffect(eng::Node* node, float delay, void (GameScene::*effect)(eng::Node*));
-
-    float mapRows = 0.f;     // H, the map's height in cells
     int goldPotCount = 0;    // gold-pot cells seen so far by the scan
     int cameraMarkerCount = 0;
 };

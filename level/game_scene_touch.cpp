@@ -2,13 +2,14 @@
 // pauses, the right half jumps, a corner at its right edge throws a pine cone
 // while cones are held, and the left half steers left or right of a split
 // point. Also the jump start (ground, double, wall and swim jumps, the rope
-// grab), the thrown cone and the hidden invulnerability sequence.
+// grab), the throw of a pine cone and the hidden invulnerability sequence.
 #include <cmath>
 
 #include "eng/actions.h"
 #include "eng/layer.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/objects/objects.h"
 #include "level_ui/game_gui.h"
 
 using namespace level::play;
@@ -319,26 +320,5 @@ void GameScene::pushShoot() {
     if (gui->zapfen < 1 || wallLeft || wallRight) return;
     playEffect("Shoot.wav");
     gui->subZapfen();
-
-    const float T = tileSize, u = unit;
-    eng::Ptr<eng::Sprite> cone = batchSprite(coneBatch);
-    cone->setPosition(player->position() + eng::Vec2(0.f, 20.f * u));
-    cone->objKind = 1.f;
-    cone->objSpeed = player->scaleX() == 1.f ? 7.f * u : -7.f * u;
-    cone->objPhase = 1.f;
-    cone->setScale(0.75f);
-    cone->setRotation(player->scaleX() == -1.f ? -90.f : 90.f);
-    cone->setTag(projectileTag);
-    lastProjectileTag = projectileTag;
-    ++projectileTag;
-    projectiles->add(cone);
-    addChild(cone, 2);
-
-    eng::Ptr<eng::Sprite> streak = eng::Sprite::create("bulletStreif.png");
-    streak->setOpacity(0);
-    streak->setRotation(-90.f);
-    streak->setScaleY(0.75f);
-    streak->setPosition(T * 0.5f, -10.f * u);
-    cone->addChild(streak, -1);
-    streak->runAction(eng::FadeTo::create(0.4f, 150));
+    level::objects::throwCone(*this);
 }
