@@ -10,6 +10,7 @@
 #include "eng/settings.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 #include "level_ui/game_gui.h"
@@ -157,7 +158,7 @@ void GameScene::finishLevel() {
         flag->setTextureRect(eng::Rect(tw / 8.f, 0.f, tw / 8.f - 1.f, th));
     }
     flag->setPosition(checkpointPos + eng::Vec2(21.f * u, 0.f));
-    flag->objKind = 3;
+    flag->objKind = level::obj::kCheckpointFlagKind;
     checkpointFlag = tileMap->addChild(flag, 10);
 
     // 2 to 4. The start: the player, the world shift, the flag.

@@ -7,6 +7,7 @@
 
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/objects/object_record.h"
 
 using namespace level::play;
 using level::Cell;
@@ -49,8 +50,8 @@ void strikeBlock(GameScene& g, Cell head, bool stone) {
     g.itemsLayer->removeTileAt(head.col, head.row);
     g.destroyEnemiethroughWall(block);
     block->setVisible(false);
-    g.startStoneeffekt(block->position(), static_cast<int>(block->objPhase), block->tag(),
-                       static_cast<int>(block->objKind));
+    const level::obj::Block words(*block);
+    g.startStoneeffekt(block->position(), static_cast<int>(words.picture), block->tag(), static_cast<int>(words.kind));
     block->setPositionX(block->positionX() + 90000.f);
 }
 

@@ -224,8 +224,8 @@ void GameScene::Bewegen() {
                         level::isWaterHazardTile(waterR);
     if (hazard && invulnerableFrames == 0) Getroffen1();
 
-    constexpr int kCheckpoint = 66;
-    if (gui->checkPoint == 0 && (infoAt(*this, leftLow) == kCheckpoint || infoAt(*this, rightLow) == kCheckpoint)) {
+    const int checkpoint = level::tile::kCheckpoint;
+    if (gui->checkPoint == 0 && (infoAt(*this, leftLow) == checkpoint || infoAt(*this, rightLow) == checkpoint)) {
         playEffect("CheckPointFlag.ogg");
         gui->addHerz();
         Punkte(1000, true);

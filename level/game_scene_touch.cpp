@@ -9,6 +9,7 @@
 #include "eng/layer.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 #include "level_ui/game_gui.h"
 
@@ -98,8 +99,9 @@ void doubleJump(GameScene& g) {
     const eng::Vec2 feet = g.player->position() - g.tileMap->position();
     for (const Puff& p : kPuffs) {
         eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
-        puff->objKind = 2.f;
-        puff->objPhase = 1.f;
+        level::obj::SheetEffect effect(*puff);
+        effect.run = level::obj::sheet_effect::kShortRun;
+        effect.step = level::obj::sheet_effect::kShortRunStart;
         g.tileMap->addChild(puff, 10);
         puff->setPosition(feet + p.offset * u);
         puff->runAction(eng::Spawn::create(

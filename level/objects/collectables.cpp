@@ -45,8 +45,10 @@ void placeCoinOrCone(GameScene& g, const ScanCell& at) {
     item->setPosition(at.X(0.5f), at.F(0.5f));
     obj::Collectable words(*item);
     words.kind = coin ? obj::map_object::kCoin : obj::map_object::kPineCone;
-    if (coin) words.sheetRow = at.T;  // the sheet row the animation switches
-    else item->setRotation(12.5f);
+    if (coin)
+        words.sheetRow = at.T;  // the sheet row the animation switches
+    else
+        item->setRotation(12.5f);
     item->setTag(at.tag());
     tintUnderwater(g, item.get());
     startIdleEffect(g, item.get(), randomDelay(100, 100.f), &GameScene::effektBockerl);
@@ -58,7 +60,9 @@ void placeCoinOrCone(GameScene& g, const ScanCell& at) {
 
 }  // namespace
 
-bool isCollectable(int info) { return info == tile::kCoin || info == tile::kPineCone || info == tile::kGoldPot; }
+bool isCollectable(int info) {
+    return info == tile::kCoin || info == tile::kPineCone || info == tile::kGoldPot;
+}
 
 void placeCollectable(GameScene& g, const ScanCell& at, int& goldPotsSeen) {
     if (at.info == tile::kGoldPot)

@@ -33,12 +33,20 @@ const char* grassFrame(int info) {
     return info == tile::kGrass1 ? "Deko_5.png" : info == tile::kGrass2 ? "Deko_6.png" : "Deko_7.png";
 }
 const char* mushroomFrame(int info) {
-    return info == tile::kMushroom1 ? "Deko_10.png" : info == tile::kMushroom2 ? "Deko_11.png" : "Deko_12.png";
+    return info == tile::kMushroom1   ? "Deko_10.png"
+           : info == tile::kMushroom2 ? "Deko_11.png"
+                                      : "Deko_12.png";
 }
 
-bool isGrass(int i) { return i == tile::kGrass1 || i == tile::kGrass2 || i == tile::kGrass3; }
-bool isMushroom(int i) { return i == tile::kMushroom1 || i == tile::kMushroom2 || i == tile::kMushroom3; }
-bool isBush(int i) { return i == tile::kBush1 || i == tile::kBush2; }
+bool isGrass(int i) {
+    return i == tile::kGrass1 || i == tile::kGrass2 || i == tile::kGrass3;
+}
+bool isMushroom(int i) {
+    return i == tile::kMushroom1 || i == tile::kMushroom2 || i == tile::kMushroom3;
+}
+bool isBush(int i) {
+    return i == tile::kBush1 || i == tile::kBush2;
+}
 
 void keep(GameScene& g, const eng::Ptr<eng::Sprite>& s, int z) {
     g.decorations->add(s);
@@ -122,7 +130,9 @@ void placeStack(GameScene& g, const ScanCell& at) {
 
 }  // namespace
 
-float randomDelay(uint32_t n, float d) { return static_cast<float>(eng::random() % n) / d; }
+float randomDelay(uint32_t n, float d) {
+    return static_cast<float>(eng::random() % n) / d;
+}
 
 void startIdleEffect(GameScene& g, eng::Node* node, float delay, void (GameScene::*effect)(eng::Node*)) {
     node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::CallFuncN::create(&g, effect)));

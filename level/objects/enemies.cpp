@@ -15,38 +15,48 @@ namespace {
 // defaults:
 //   EnemyDef(code, first picture, kind).at(xa, yb).anchor(x, y).speed(s)...
 struct EnemyDef {
-    int code = 0;                   // "Info"
-    const char* frame = "";         // its first picture, a sheet frame
-    int kind = 0;                   // obj::enemy::
-    float xa = 0.f, yb = 0.f;       // its place: X(xa), Y(yb)
+    int code = 0;              // "Info"
+    const char* frame = "";    // its first picture, a sheet frame
+    int kind = 0;              // obj::enemy::
+    float xa = 0.f, yb = 0.f;  // its place: X(xa), Y(yb)
     eng::Vec2 anchorPoint{0.5f, 0.5f};
-    float startSpeed = 0.f;         // in u, or in pixels when not speedInU
+    float startSpeed = 0.f;  // in u, or in pixels when not speedInU
     bool speedInU = true;
     float startPhase = 0.f;
     float scaleBy = 1.f;
     int zOrder = 2;
-    int zOrderUnderwater = 2;       // in the under-water world
+    int zOrderUnderwater = 2;  // in the under-water world
 
     constexpr EnemyDef(int code_, const char* frame_, int kind_) : code(code_), frame(frame_), kind(kind_) {}
-    constexpr EnemyDef at(float xa_, float yb_) const { EnemyDef d = *this; d.xa = xa_; d.yb = yb_; return d; }
-    constexpr EnemyDef anchor(float x, float y) const { EnemyDef d = *this; d.anchorPoint = {x, y}; return d; }
-    constexpr EnemyDef speed(float inU) const { EnemyDef d = *this; d.startSpeed = inU; return d; }
+    // The rows' setters: speed is in u, speedInPixels as it stands.
+    constexpr EnemyDef at(float a, float b) const { return with(&EnemyDef::xa, a).with(&EnemyDef::yb, b); }
+    constexpr EnemyDef anchor(float x, float y) const {
+        return with(&EnemyDef::anchorPoint, eng::Vec2(x, y));
+    }
+    constexpr EnemyDef speed(float inU) const { return with(&EnemyDef::startSpeed, inU); }
     constexpr EnemyDef speedInPixels(float s) const {
+        return with(&EnemyDef::startSpeed, s).with(&EnemyDef::speedInU, false);
+    }
+    constexpr EnemyDef phase(float p) const { return with(&EnemyDef::startPhase, p); }
+    constexpr EnemyDef scale(float s) const { return with(&EnemyDef::scaleBy, s); }
+    // Sets both z orders; underwaterZ then sets the under-water world's own.
+    constexpr EnemyDef z(int v) const {
+        return with(&EnemyDef::zOrder, v).with(&EnemyDef::zOrderUnderwater, v);
+    }
+    constexpr EnemyDef underwaterZ(int v) const { return with(&EnemyDef::zOrderUnderwater, v); }
+
+    template <class T>
+    constexpr EnemyDef with(T EnemyDef::*field, T value) const {
         EnemyDef d = *this;
-        d.startSpeed = s;
-        d.speedInU = false;
+        d.*field = value;
         return d;
     }
-    constexpr EnemyDef phase(float p) const { EnemyDef d = *this; d.startPhase = p; return d; }
-    constexpr EnemyDef scale(float s) const { EnemyDef d = *this; d.scaleBy = s; return d; }
-    // Sets both z orders; underwaterZ then sets the under-water world's own.
-    constexpr EnemyDef z(int v) const { EnemyDef d = *this; d.zOrder = d.zOrderUnderwater = v; return d; }
-    constexpr EnemyDef underwaterZ(int v) const { EnemyDef d = *this; d.zOrderUnderwater = v; return d; }
 };
 
 // The swinging kinds start at the far end of a swing.
 constexpr float kSwingStart = -79.f;
 
+// clang-format off
 constexpr EnemyDef kEnemies[] = {
     EnemyDef(tile::kSmallFry, "SmallFry_0001.png", obj::enemy::kSmallFry)
         .at(0.f, 0.2f).anchor(0.5f, 0.4f).speed(1.25f).scale(0.9f),
@@ -71,6 +81,7 @@ constexpr EnemyDef kEnemies[] = {
     EnemyDef(tile::kBumblebee, "BumbleBee0001.png", obj::enemy::kBumblebee)
         .at(0.5f, 0.7f).anchor(0.5f, 0.4f).speed(1.f).phase(kSwingStart).scale(0.8f),
 };
+// clang-format on
 
 const EnemyDef* enemyDefFor(int info) {
     for (const EnemyDef& def : kEnemies)
@@ -80,7 +91,9 @@ const EnemyDef* enemyDefFor(int info) {
 
 }  // namespace
 
-bool isEnemy(int info) { return enemyDefFor(info) != nullptr; }
+bool isEnemy(int info) {
+    return enemyDefFor(info) != nullptr;
+}
 
 void placeEnemy(GameScene& g, const ScanCell& at) {
     const EnemyDef& def = *enemyDefFor(at.info);

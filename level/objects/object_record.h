@@ -64,7 +64,11 @@ inline constexpr int kBlue = 2;
 
 struct Enemy {
     explicit Enemy(Record& r)
-        : state(r.objKind), speed(r.objSpeed), phase(r.objPhase), cycleToggle(r.objIndex), cycleFrame(r.objFlag) {}
+        : state(r.objKind),
+          speed(r.objSpeed),
+          phase(r.objPhase),
+          cycleToggle(r.objIndex),
+          cycleFrame(r.objFlag) {}
     // The kind code (enemy::) while it lives. Above the kinds it counts
     // through a state: 30 to 100 squashed, 101 to 200 falling off the
     // screen, 201 to 400 knocked up from below, 1000 to 1600 a snail in its
@@ -97,7 +101,8 @@ inline constexpr int kInBlock = 0;  // waits hidden in the item block below
 }  // namespace power_up
 
 struct PowerUp {
-    explicit PowerUp(Record& r) : state(r.objKind), speed(r.objSpeed), placement(r.objPhase), type(r.objItemType) {}
+    explicit PowerUp(Record& r)
+        : state(r.objKind), speed(r.objSpeed), placement(r.objPhase), type(r.objItemType) {}
     // power_up::kKind; while it leaves a block, 401 to 500 tossed and coming
     // down, 501 to 600 tossed and going up, 601 to 656 rising out of it.
     float& state;
@@ -197,8 +202,8 @@ inline constexpr int kRed = 1;
 
 struct Portal {
     explicit Portal(Record& r) : pair(r.objPhase), colour(r.objIndex) {}
-    float& pair;   // the two portals of a pair share it: 1 or 2
-    int& colour;   // portal::
+    float& pair;  // the two portals of a pair share it: 1 or 2
+    int& colour;  // portal::
 };
 
 // ---- `projectiles`: thrown pine cones and enemy bullets ---------------------------
@@ -211,7 +216,11 @@ inline constexpr int kBullet = 1;
 
 struct Projectile {
     explicit Projectile(Record& r)
-        : kind(r.objKind), speed(r.objSpeed), flight(r.objPhase), owner(r.objIndex), velX(r.objVelX),
+        : kind(r.objKind),
+          speed(r.objSpeed),
+          flight(r.objPhase),
+          owner(r.objIndex),
+          velX(r.objVelX),
           velY(r.objVelY) {}
     float& kind;    // a cone: projectile::kConeKind
     float& speed;   // a cone's move per frame, +-7u, its sign the direction

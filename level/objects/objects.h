@@ -23,8 +23,8 @@ namespace level::objects {
 struct ScanCell {
     int c = 0, r = 0;
     int info = 0, items = 0, water = 0;  // "Info", "Items", "Waterbridge"
-    float T = 0.f;  // tile size
-    float H = 0.f;  // the map's height in cells
+    float T = 0.f;                       // tile size
+    float H = 0.f;                       // the map's height in cells
 
     float X(float a) const { return (static_cast<float>(c) + a) * T; }
     float Y(float b) const { return (H - static_cast<float>(r) - 1.f + b) * T; }

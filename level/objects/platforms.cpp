@@ -13,11 +13,11 @@ namespace {
 
 // How a map code places a platform.
 struct PlatformDef {
-    int code = 0;                 // "Info"
-    const char* file = "";        // its picture file
-    int kind = 0;                 // obj::platform::
-    float pathCounter = 0.f;      // the path counter's start; a breaking platform's frames it bears
-    float step = 0.f;             // per frame, in u; 0 stands
+    int code = 0;             // "Info"
+    const char* file = "";    // its picture file
+    int kind = 0;             // obj::platform::
+    float pathCounter = 0.f;  // the path counter's start; a breaking platform's frames it bears
+    float step = 0.f;         // per frame, in u; 0 stands
 
     constexpr PlatformDef(int code_, const char* file_, int kind_) : code(code_), file(file_), kind(kind_) {}
     // Travels its path from the first step out.
@@ -38,7 +38,8 @@ constexpr PlatformDef kPlatforms[] = {
     PlatformDef(tile::kPlatformAcross, "FlyingPlatform.png", obj::platform::kAcross).moves(1.f),
     PlatformDef(tile::kPlatformUpDown, "FlyingPlatform_down.png", obj::platform::kUpDown).moves(1.f),
     PlatformDef(tile::kPlatformSinking, "FlyingPlatform_down_2.png", obj::platform::kSinking),
-    PlatformDef(tile::kPlatformBreaking, "FlyingPlatform_break.png", obj::platform::kBreaking).breaksAfter(25.f),
+    PlatformDef(tile::kPlatformBreaking, "FlyingPlatform_break.png", obj::platform::kBreaking)
+        .breaksAfter(25.f),
     PlatformDef(tile::kPlatformUpLeft, "FlyingPlatform.png", obj::platform::kUpLeft).moves(1.f),
     PlatformDef(tile::kPlatformUpRight, "FlyingPlatform.png", obj::platform::kUpRight).moves(1.f),
 };
@@ -51,7 +52,9 @@ const PlatformDef* platformDefFor(int info) {
 
 }  // namespace
 
-bool isPlatform(int info) { return platformDefFor(info) != nullptr; }
+bool isPlatform(int info) {
+    return platformDefFor(info) != nullptr;
+}
 
 void placePlatform(GameScene& g, const ScanCell& at) {
     const PlatformDef& def = *platformDefFor(at.info);

@@ -32,8 +32,8 @@ const PortalDef* portalDefFor(int info) {
 // How a portal is turned by the filled "Items" cells around it: the first
 // case that holds applies.
 struct Facing {
-    float turn;          // degrees, clockwise
-    eng::Vec2 offset;    // in tiles
+    float turn;        // degrees, clockwise
+    eng::Vec2 offset;  // in tiles
 };
 Facing facingFor(bool left, bool right, bool above, bool below) {
     if (left && right && above) return {90.f, {0.f, -0.4f}};
@@ -44,12 +44,15 @@ Facing facingFor(bool left, bool right, bool above, bool below) {
 
 }  // namespace
 
-bool isPortal(int info) { return portalDefFor(info) != nullptr; }
+bool isPortal(int info) {
+    return portalDefFor(info) != nullptr;
+}
 
 void placePortal(GameScene& g, const ScanCell& at) {
     const PortalDef& def = *portalDefFor(at.info);
     const bool red = def.colour == obj::portal::kRed;
-    eng::Ptr<eng::Sprite> portal = eng::Sprite::createWithSpriteFrameName(red ? "PortalRed_1.png" : "PortalBlue_1.png");
+    eng::Ptr<eng::Sprite> portal =
+        eng::Sprite::createWithSpriteFrameName(red ? "PortalRed_1.png" : "PortalBlue_1.png");
     obj::Portal words(*portal);
     words.pair = static_cast<float>(def.pair);
     words.colour = def.colour;

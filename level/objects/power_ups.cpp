@@ -36,7 +36,9 @@ constexpr float kScaleInOpen = 0.8f;
 
 }  // namespace
 
-bool isPowerUp(int info) { return powerUpDefFor(info) != nullptr; }
+bool isPowerUp(int info) {
+    return powerUpDefFor(info) != nullptr;
+}
 
 void placePowerUp(GameScene& g, const ScanCell& at) {
     const PowerUpDef& def = *powerUpDefFor(at.info);

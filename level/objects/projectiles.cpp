@@ -11,8 +11,8 @@ namespace level::objects {
 
 namespace {
 
-constexpr float kConeSpeed = 7.f;       // u per frame
-constexpr float kThrowHeight = 20.f;    // u above the player's feet
+constexpr float kConeSpeed = 7.f;     // u per frame
+constexpr float kThrowHeight = 20.f;  // u above the player's feet
 constexpr float kConeScale = 0.75f;
 
 }  // namespace
