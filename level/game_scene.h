@@ -220,8 +220,7 @@ public:
     eng::Ptr<eng::Array<eng::Sprite>> ropeSegments;
 
     // ---- player state -------------------------------------------------------------------
-    // 1 ground, 2 one jump made, 3 double jump or water, 10 swim stroke, 0 held
-    // out (also called "jumpPhase").
+    // The jump phase, a level::play::JumpPhase (also called "jumpPhase").
     int moveState = 0;
     bool rising = false;
     bool airborne = false;
@@ -265,7 +264,7 @@ public:
     int jumpHigherFrames = 0;
     int ghostState = 0;
     eng::Vec2 carryOffset;
-    int playerFrame = 0;
+    int playerFrame = 0;  // the number of the player's picture shown (level::play)
     int projectileTag = 0;
     // Tag of the pine cone thrown last.
     int lastProjectileTag = 0;

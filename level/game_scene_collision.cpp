@@ -14,6 +14,12 @@ using level::Cell;
 
 namespace {
 
+// Points for a block struck from below.
+constexpr int kStoneBlockPoints = 50;
+constexpr int kItemBlockPoints = 200;
+// A shoulder that would hit a wall tile above is nudged this far aside, in u.
+constexpr float kCornerNudge = 3.f;
+
 // The sprite of the block in the head cell. Item blocks sit exactly at
 // (col + 0.5, H + 1.5 - row) tiles; stone blocks a little higher, so only
 // their whole-number heights are compared.
@@ -36,10 +42,10 @@ eng::Sprite* findBlock(GameScene& g, Cell head, bool stone) {
 void headStop(GameScene& g) {
     g.jumpImpulse = 0.f;
     g.airborne = true;
-    g.fallSpeed = -2.f;
+    g.fallSpeed = kRiseEndFallSpeed;
     g.moveY = 0.f;
     g.jumpHeld = false;
-    if (g.swimFrames == 0 && !g.onRope) showPlayerFrame(g, "Pobb_Jump_0002.png", kFrameFalling);
+    if (g.swimFrames == 0 && !g.onRope) showPlayerFrame(g, kFrameFalling);
 }
 
 // A block struck from below: its cell emptied, neighbours bumped, its pieces
@@ -95,18 +101,18 @@ void GameScene::Collision() {
     const int L = level::tileAt(itemsLayer, probeCell(*this, level::kHeadLeft));
 
     if (H == level::tile::kStoneBlock && !blockBreakLock) {
-        Punkte(50, false);
+        Punkte(kStoneBlockPoints, false);
         strikeBlock(*this, head, true);
         headStop(*this);
     } else if (H == level::tile::kItemBlock) {
-        Punkte(200, true);
+        Punkte(kItemBlockPoints, true);
         strikeBlock(*this, head, false);
         headStop(*this);
     } else if (level::isHeadTile(H)) {
         headStop(*this);
     } else if (level::isWallTile(R)) {
-        player->setPositionX(player->positionX() - 3.f * u);
+        player->setPositionX(player->positionX() - kCornerNudge * u);
     } else if (level::isWallTile(L)) {
-        player->setPositionX(player->positionX() + 3.f * u);
+        player->setPositionX(player->positionX() + kCornerNudge * u);
     }
 }
