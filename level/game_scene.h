@@ -12,9 +12,14 @@
 // Operations are grouped by file: the set-up in game_scene.cpp, the level
 // build in game_scene_build.cpp, and each part of play in a file of its own
 // (frame, touch, collision, camera, move, jump, points, death), sharing the
-// helpers of game_scene_play.h. What is not built yet (the object mover,
-// collecting, the guardian, the rope, culling, animation) has empty bodies
-// in game_scene_pending.cpp until it moves to a file of its own.
+// jump phase, tuning, pictures and helpers of game_scene_play.h. Each kind
+// of level object has a file in level/objects/ with its placement (and, as
+// play grows, its per-frame pass); the operations named here forward to
+// them. level/objects/object_record.h names what each kind keeps in its
+// sprite's game-object record, level/tile_classes.h every map code. What is
+// not built yet (the object mover, collecting, the guardian, the rope,
+// culling, animation) has empty bodies in game_scene_pending.cpp until it
+// moves to a file of its own.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +37,7 @@
 #include "level/waves.h"
 
 class gameGUI;
-namespace level::objects {
+namespace level::obj {
 struct ScanCell;
 }
 
@@ -307,8 +312,8 @@ private:
 
     // ---- level build pieces (the objects themselves: level/objects/) ----------------
     void loadMap();
-    void scanCell(const level::objects::ScanCell& at);
-    void addCameraMarker(const level::objects::ScanCell& at);
+    void scanCell(const level::obj::ScanCell& at);
+    void addCameraMarker(const level::obj::ScanCell& at);
     void finishLevel();
     void placeStart();
     void sortCameraMarkers();

@@ -50,7 +50,7 @@ void GameScene::makeLevel() {
     // 5. The scan: column by column, top to bottom.
     using level::tileAt;
     const eng::Size cells = tileMap->mapSize();
-    level::objects::ScanCell at;
+    level::obj::ScanCell at;
     at.T = tileSize;
     at.H = cells.height;
     for (at.c = 0; at.c < static_cast<int>(cells.width); ++at.c)
@@ -92,9 +92,9 @@ void GameScene::loadMap() {
 
 // The rules for one cell in their fixed order (numbered); an object made by
 // an earlier rule is in its array before one made by a later rule.
-void GameScene::scanCell(const level::objects::ScanCell& at) {
+void GameScene::scanCell(const level::obj::ScanCell& at) {
     namespace tile = level::tile;
-    using namespace level::objects;
+    using namespace level::obj;
     const int i = at.info, m = at.items, w = at.water;
 
     // 1.
@@ -132,7 +132,7 @@ void GameScene::scanCell(const level::objects::ScanCell& at) {
     else if (isCollectable(i)) placeCollectable(*this, at, goldPotCount);
 }
 
-void GameScene::addCameraMarker(const level::objects::ScanCell& at) {
+void GameScene::addCameraMarker(const level::obj::ScanCell& at) {
     // The last record is the sort's scratch; a map with more markers loses the rest.
     if (cameraMarkerCount >= kMaxCameraMarkers) {
         eng::log("Camera marker at column %d, row %d ignored: only %d are kept", at.c, at.r, kMaxCameraMarkers);
@@ -184,7 +184,7 @@ void GameScene::finishLevel() {
     sortCameraMarkers();
     chooseFirstMarker();
     // 10. The rope: its thirty segments and the hook, parked far off.
-    level::objects::makeRope(*this);
+    level::obj::makeRope(*this);
     // 11. The stored graphics level decides what shows.
     setPerformanceLevel(eng::Settings::shared().getInt("performanceLevel", 0));
     // 12. The scroll limits widen by what the zoom shows more.

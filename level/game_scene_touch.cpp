@@ -353,5 +353,5 @@ void GameScene::pushShoot() {
     if (gui->zapfen < 1 || wallLeft || wallRight) return;
     playEffect("Shoot.wav");
     gui->subZapfen();
-    level::objects::throwCone(*this);
+    level::obj::throwCone(*this);
 }

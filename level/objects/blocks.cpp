@@ -8,7 +8,7 @@
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -34,10 +34,10 @@ void placeStoneBlock(GameScene& g, const ScanCell& at) {
         block = eng::Sprite::createWithTexture(batch->texture(), eng::Rect(0, h1 - T, T, T));
         block->setAnchorPoint(kSquareStoneAnchor);
     }
-    obj::Block words(*block);
+    Block words(*block);
     words.picture = static_cast<float>(p);
     block->setPosition(at.X(0.5f), at.F(kStoneLift));
-    words.kind = obj::map_object::kStoneBlock;
+    words.kind = map_object::kStoneBlock;
     g.mapObjects->add(block);
     g.tileMap->addChild(block, 2);
     block->setTag(at.tag());
@@ -46,12 +46,12 @@ void placeStoneBlock(GameScene& g, const ScanCell& at) {
 void placeItemBlock(GameScene& g, const ScanCell& at) {
     eng::Ptr<eng::Sprite> block = g.batchSprite(g.itemBlockBatch);
     block->setPosition(at.X(0.5f), at.F(0.5f));
-    obj::Block words(*block);
-    words.kind = obj::map_object::kItemBlock;
+    Block words(*block);
+    words.kind = map_object::kItemBlock;
     words.picture = 0;
     block->setTag(at.tag());
     g.mapObjects->add(block);
     g.tileMap->addChild(block, 2);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

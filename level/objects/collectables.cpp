@@ -10,7 +10,7 @@
 #include "level/tile_classes.h"
 #include "level_ui/game_gui.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -30,8 +30,8 @@ void placeGoldPot(GameScene& g, const ScanCell& at, int& goldPotsSeen) {
     if (potTaken(g, n)) return;
     eng::Ptr<eng::Sprite> pot = g.batchSprite(g.potBatch);
     pot->setPosition(at.X(0.5f), at.F(0.5f));
-    obj::Collectable words(*pot);
-    words.kind = obj::map_object::kGoldPot;
+    Collectable words(*pot);
+    words.kind = map_object::kGoldPot;
     words.potNumber = n;
     pot->setTag(at.tag());
     tintUnderwater(g, pot.get());
@@ -43,8 +43,8 @@ void placeCoinOrCone(GameScene& g, const ScanCell& at) {
     const bool coin = at.info == tile::kCoin;
     eng::Ptr<eng::Sprite> item = g.batchSprite(coin ? g.coinBatch : g.coneBatch);
     item->setPosition(at.X(0.5f), at.F(0.5f));
-    obj::Collectable words(*item);
-    words.kind = coin ? obj::map_object::kCoin : obj::map_object::kPineCone;
+    Collectable words(*item);
+    words.kind = coin ? map_object::kCoin : map_object::kPineCone;
     if (coin)
         words.sheetRow = at.T;  // the sheet row the animation switches
     else
@@ -71,4 +71,4 @@ void placeCollectable(GameScene& g, const ScanCell& at, int& goldPotsSeen) {
         placeCoinOrCone(g, at);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

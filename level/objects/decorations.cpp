@@ -10,7 +10,7 @@
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -58,7 +58,7 @@ void placeGrass(GameScene& g, const ScanCell& at) {
     eng::Ptr<eng::Sprite> grass = eng::Sprite::createWithSpriteFrameName(grassFrame(at.info));
     grass->setAnchorPoint({0.5f, 0.f});
     grass->setPosition(at.X(0.5f), at.Y(0.f) - kSink);
-    obj::Decoration(*grass).kind = obj::kDecorationKind;
+    Decoration(*grass).kind = kDecorationKind;
     grass->setSkewX(grass->skewX() - 7.5f);
     startIdleEffect(g, grass.get(), randomDelay(200, 100.f), &GameScene::effektGrass);
     keep(g, grass, 0);
@@ -76,7 +76,7 @@ void placeMushroom(GameScene& g, const ScanCell& at) {
     mushroom->setAnchorPoint({0.5f, 0.f});
     mushroom->setPosition(at.X(0.5f), at.Y(0.f) - kSink);
     mushroom->setScale(0.75f);
-    obj::Decoration(*mushroom).kind = obj::kDecorationKind;
+    Decoration(*mushroom).kind = kDecorationKind;
     if (g.world != 3 && g.world != 5) startIdleEffect(g, mushroom.get(), 3.5f, &GameScene::effektPilz);
     keep(g, mushroom, 0);
 }
@@ -86,7 +86,7 @@ void placeBush(GameScene& g, const ScanCell& at) {
         eng::Sprite::createWithSpriteFrameName(at.info == tile::kBush1 ? "Deko_1.png" : "Deko_2.png");
     bush->setAnchorPoint({0.5f, 0.f});
     bush->setPosition(at.X(0.f), at.Y(0.f) - kSink);
-    obj::Decoration(*bush).kind = obj::kDecorationKind;
+    Decoration(*bush).kind = kDecorationKind;
     if (g.world != 4 && g.world != 6 && g.world != 7) {
         bush->setSkewX(bush->skewX() - 4.f);
         bush->runAction(eng::Sequence::create(eng::DelayTime::create(randomDelay(200, 40.f)),
@@ -119,7 +119,7 @@ void placeStack(GameScene& g, const ScanCell& at) {
         s->setAnchorPoint(piece.anchor);
         s->setPosition(at.X(0.5f), at.Y(piece.yb) + piece.yPixels);
         s->setScale(piece.scale);
-        obj::Decoration(*s).kind = obj::kDecorationKind;
+        Decoration(*s).kind = kDecorationKind;
         if (piece.sways) {
             s->setSkewX(s->skewX() - 2.f);
             startIdleEffect(g, s.get(), randomDelay(200, 100.f), &GameScene::effektBush);
@@ -153,4 +153,4 @@ void placeDecoration(GameScene& g, const ScanCell& at) {
         placeStack(g, at);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

@@ -7,7 +7,7 @@
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 struct EnemyDef {
     int code = 0;              // "Info"
     const char* frame = "";    // its first picture, a sheet frame
-    int kind = 0;              // obj::enemy::
+    int kind = 0;              // enemy::
     float xa = 0.f, yb = 0.f;  // its place: X(xa), Y(yb)
     eng::Vec2 anchorPoint{0.5f, 0.5f};
     float startSpeed = 0.f;  // in u, or in pixels when not speedInU
@@ -58,27 +58,27 @@ constexpr float kSwingStart = -79.f;
 
 // clang-format off
 constexpr EnemyDef kEnemies[] = {
-    EnemyDef(tile::kSmallFry, "SmallFry_0001.png", obj::enemy::kSmallFry)
+    EnemyDef(tile::kSmallFry, "SmallFry_0001.png", enemy::kSmallFry)
         .at(0.f, 0.2f).anchor(0.5f, 0.4f).speed(1.25f).scale(0.9f),
-    EnemyDef(tile::kPincher, "Pincher_0001.png", obj::enemy::kPincher)
+    EnemyDef(tile::kPincher, "Pincher_0001.png", enemy::kPincher)
         .at(1.f, -0.05f).anchor(0.5f, 0.f).speed(1.25f).phase(90.f).z(0),
-    EnemyDef(tile::kRedSnail, "Snail_red_move0001.png", obj::enemy::kRedSnail)
-        .at(0.f, 0.1f).anchor(0.5f, 0.29f).speed(1.25f).phase(obj::snail::kRed).scale(0.83f),
-    EnemyDef(tile::kSpiky, "Spikey0001.png", obj::enemy::kSpiky)
+    EnemyDef(tile::kRedSnail, "Snail_red_move0001.png", enemy::kRedSnail)
+        .at(0.f, 0.1f).anchor(0.5f, 0.29f).speed(1.25f).phase(snail::kRed).scale(0.83f),
+    EnemyDef(tile::kSpiky, "Spikey0001.png", enemy::kSpiky)
         .at(0.f, 0.2f).anchor(0.5f, 0.29f).speed(1.25f).phase(90.f).scale(0.83f),
-    EnemyDef(tile::kWasp, "Wasp_0001.png", obj::enemy::kWasp)
+    EnemyDef(tile::kWasp, "Wasp_0001.png", enemy::kWasp)
         .at(0.f, 0.f).anchor(0.5f, 0.1f).speed(2.25f).scale(0.85f),
-    EnemyDef(tile::kFireball, "fireball_01.png", obj::enemy::kFireball)
+    EnemyDef(tile::kFireball, "fireball_01.png", enemy::kFireball)
         .at(0.5f, -0.5f).anchor(0.5f, 0.38f).speedInPixels(1.f).phase(90.f).scale(0.9f).z(0),
-    EnemyDef(tile::kBlueSnail, "Snail_blue_move0001.png", obj::enemy::kBlueSnail)
-        .at(0.f, 0.2f).anchor(0.5f, 0.32f).speed(1.25f).phase(obj::snail::kBlue).scale(0.83f),
-    EnemyDef(tile::kFish, "Fishy01.png", obj::enemy::kFish)
+    EnemyDef(tile::kBlueSnail, "Snail_blue_move0001.png", enemy::kBlueSnail)
+        .at(0.f, 0.2f).anchor(0.5f, 0.32f).speed(1.25f).phase(snail::kBlue).scale(0.83f),
+    EnemyDef(tile::kFish, "Fishy01.png", enemy::kFish)
         .at(0.f, 0.6f).anchor(0.5f, 0.4f).speed(1.f).phase(kSwingStart).scale(0.7f).z(0).underwaterZ(2),
-    EnemyDef(tile::kJellyfish, "JellyFish_01.png", obj::enemy::kJellyfish)
+    EnemyDef(tile::kJellyfish, "JellyFish_01.png", enemy::kJellyfish)
         .at(0.f, 0.5f).anchor(0.5f, 0.4f).speed(1.f).phase(kSwingStart).z(0).underwaterZ(2),
-    EnemyDef(tile::kBird, "Bird_01.png", obj::enemy::kBird)
+    EnemyDef(tile::kBird, "Bird_01.png", enemy::kBird)
         .at(0.f, 0.6f).anchor(0.5f, 0.4f).speed(1.f).phase(kSwingStart).scale(0.75f),
-    EnemyDef(tile::kBumblebee, "BumbleBee0001.png", obj::enemy::kBumblebee)
+    EnemyDef(tile::kBumblebee, "BumbleBee0001.png", enemy::kBumblebee)
         .at(0.5f, 0.7f).anchor(0.5f, 0.4f).speed(1.f).phase(kSwingStart).scale(0.8f),
 };
 // clang-format on
@@ -100,7 +100,7 @@ void placeEnemy(GameScene& g, const ScanCell& at) {
     eng::Ptr<eng::Sprite> enemy = eng::Sprite::createWithSpriteFrameName(def.frame);
     enemy->setAnchorPoint(def.anchorPoint);
     enemy->setPosition(at.onLayer({at.X(def.xa), at.Y(def.yb)}));
-    obj::Enemy words(*enemy);
+    Enemy words(*enemy);
     words.state = static_cast<float>(def.kind);
     words.speed = def.speedInU ? def.startSpeed * g.unit : def.startSpeed;
     words.phase = def.startPhase;
@@ -110,4 +110,4 @@ void placeEnemy(GameScene& g, const ScanCell& at) {
     g.addChild(enemy, g.world == 6 ? def.zOrderUnderwater : def.zOrder);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

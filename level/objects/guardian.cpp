@@ -8,7 +8,7 @@
 #include "level/objects/objects.h"
 #include "level_ui/game_gui.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -35,7 +35,7 @@ void placeGuardian(GameScene& g, const ScanCell& at) {
     const bool wizard = g.gui->levelNumber == kWizardLevel;
     eng::Ptr<eng::Sprite> guardian =
         eng::Sprite::createWithSpriteFrameName(wizard ? "Wizard_liftoff_0001.png" : "Guardian_Idle.png");
-    obj::Guardian words(*guardian);
+    Guardian words(*guardian);
     if (wizard) {
         words.speed = 0;
         guardian->setAnchorPoint({0.75f, 0.17f});
@@ -48,7 +48,7 @@ void placeGuardian(GameScene& g, const ScanCell& at) {
         words.phase = 1;  // no hit taken
     }
     guardian->setPosition(at.onLayer({at.X(0.5f), at.Y(0.f)}));
-    words.state = obj::enemy::kGuardian;
+    words.state = enemy::kGuardian;
     guardian->setTag(at.tag());
     words.flying = 0;
     g.enemies->add(guardian);
@@ -56,4 +56,4 @@ void placeGuardian(GameScene& g, const ScanCell& at) {
     if (!wizard) addArm(g, guardian.get());
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

@@ -14,7 +14,7 @@
 
 class GameScene;
 
-namespace level::objects {
+namespace level::obj {
 
 // The cell the scan stands on: its codes on the three layers and the
 // placement shorthands. X(a) is a tiles right of the cell's left edge, Y(b)
@@ -93,4 +93,4 @@ void placeCollectable(GameScene& g, const ScanCell& at, int& goldPotsSeen);
 // A pine cone thrown from the player's hand the way he faces.
 void throwCone(GameScene& g);
 
-}  // namespace level::objects
+}  // namespace level::obj

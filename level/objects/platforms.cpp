@@ -7,7 +7,7 @@
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 struct PlatformDef {
     int code = 0;             // "Info"
     const char* file = "";    // its picture file
-    int kind = 0;             // obj::platform::
+    int kind = 0;             // platform::
     float pathCounter = 0.f;  // the path counter's start; a breaking platform's frames it bears
     float step = 0.f;         // per frame, in u; 0 stands
 
@@ -35,13 +35,12 @@ struct PlatformDef {
 };
 
 constexpr PlatformDef kPlatforms[] = {
-    PlatformDef(tile::kPlatformAcross, "FlyingPlatform.png", obj::platform::kAcross).moves(1.f),
-    PlatformDef(tile::kPlatformUpDown, "FlyingPlatform_down.png", obj::platform::kUpDown).moves(1.f),
-    PlatformDef(tile::kPlatformSinking, "FlyingPlatform_down_2.png", obj::platform::kSinking),
-    PlatformDef(tile::kPlatformBreaking, "FlyingPlatform_break.png", obj::platform::kBreaking)
-        .breaksAfter(25.f),
-    PlatformDef(tile::kPlatformUpLeft, "FlyingPlatform.png", obj::platform::kUpLeft).moves(1.f),
-    PlatformDef(tile::kPlatformUpRight, "FlyingPlatform.png", obj::platform::kUpRight).moves(1.f),
+    PlatformDef(tile::kPlatformAcross, "FlyingPlatform.png", platform::kAcross).moves(1.f),
+    PlatformDef(tile::kPlatformUpDown, "FlyingPlatform_down.png", platform::kUpDown).moves(1.f),
+    PlatformDef(tile::kPlatformSinking, "FlyingPlatform_down_2.png", platform::kSinking),
+    PlatformDef(tile::kPlatformBreaking, "FlyingPlatform_break.png", platform::kBreaking).breaksAfter(25.f),
+    PlatformDef(tile::kPlatformUpLeft, "FlyingPlatform.png", platform::kUpLeft).moves(1.f),
+    PlatformDef(tile::kPlatformUpRight, "FlyingPlatform.png", platform::kUpRight).moves(1.f),
 };
 
 const PlatformDef* platformDefFor(int info) {
@@ -60,7 +59,7 @@ void placePlatform(GameScene& g, const ScanCell& at) {
     const PlatformDef& def = *platformDefFor(at.info);
     eng::Ptr<eng::Sprite> platform = eng::Sprite::create(def.file);
     platform->setPosition(at.onLayer({at.X(0.5f), at.F(0.5f)}));
-    obj::Platform words(*platform);
+    Platform words(*platform);
     words.kind = static_cast<float>(def.kind);
     words.pathCounter = def.pathCounter;
     words.step = def.step;
@@ -69,4 +68,4 @@ void placePlatform(GameScene& g, const ScanCell& at) {
     g.addChild(platform, 1);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

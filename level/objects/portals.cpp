@@ -7,20 +7,20 @@
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
 struct PortalDef {
     int code;
-    int colour;  // obj::portal::
+    int colour;  // portal::
     int pair;
 };
 constexpr PortalDef kPortals[] = {
-    {tile::kRedPortal1, obj::portal::kRed, 1},
-    {tile::kBluePortal1, obj::portal::kBlue, 1},
-    {tile::kRedPortal2, obj::portal::kRed, 2},
-    {tile::kBluePortal2, obj::portal::kBlue, 2},
+    {tile::kRedPortal1, portal::kRed, 1},
+    {tile::kBluePortal1, portal::kBlue, 1},
+    {tile::kRedPortal2, portal::kRed, 2},
+    {tile::kBluePortal2, portal::kBlue, 2},
 };
 
 const PortalDef* portalDefFor(int info) {
@@ -50,10 +50,10 @@ bool isPortal(int info) {
 
 void placePortal(GameScene& g, const ScanCell& at) {
     const PortalDef& def = *portalDefFor(at.info);
-    const bool red = def.colour == obj::portal::kRed;
+    const bool red = def.colour == portal::kRed;
     eng::Ptr<eng::Sprite> portal =
         eng::Sprite::createWithSpriteFrameName(red ? "PortalRed_1.png" : "PortalBlue_1.png");
-    obj::Portal words(*portal);
+    Portal words(*portal);
     words.pair = static_cast<float>(def.pair);
     words.colour = def.colour;
     const eng::Vec2 p = at.onLayer({at.X(0.5f), at.Y(0.5f)});
@@ -65,4 +65,4 @@ void placePortal(GameScene& g, const ScanCell& at) {
     g.addChild(portal, 5);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

@@ -9,21 +9,21 @@
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
 struct PowerUpDef {
     int code;                               // "Info"
     eng::SpriteBatch* GameScene::*picture;  // the batch that lends its picture
-    int type;                               // obj::power_up::
+    int type;                               // power_up::
 };
 const PowerUpDef kPowerUps[] = {
-    {tile::kHeart, &GameScene::heartBatch, obj::power_up::kHeart},
-    {tile::kClock, &GameScene::clockBatch, obj::power_up::kTime},
-    {tile::kRunFaster, &GameScene::runFasterBatch, obj::power_up::kRunFaster},
-    {tile::kJumpHigher, &GameScene::jumpHigherBatch, obj::power_up::kJumpHigher},
-    {tile::kInvulnerability, &GameScene::invulnerableBatch, obj::power_up::kInvulnerability},
+    {tile::kHeart, &GameScene::heartBatch, power_up::kHeart},
+    {tile::kClock, &GameScene::clockBatch, power_up::kTime},
+    {tile::kRunFaster, &GameScene::runFasterBatch, power_up::kRunFaster},
+    {tile::kJumpHigher, &GameScene::jumpHigherBatch, power_up::kJumpHigher},
+    {tile::kInvulnerability, &GameScene::invulnerableBatch, power_up::kInvulnerability},
 };
 
 const PowerUpDef* powerUpDefFor(int info) {
@@ -43,22 +43,22 @@ bool isPowerUp(int info) {
 void placePowerUp(GameScene& g, const ScanCell& at) {
     const PowerUpDef& def = *powerUpDefFor(at.info);
     eng::Ptr<eng::Sprite> item = g.batchSprite(g.*def.picture);
-    obj::PowerUp words(*item);
+    PowerUp words(*item);
     words.type = def.type;
     item->setAnchorPoint({0.5f, 0.2f});
     item->setPosition(at.onLayer({at.X(0.5f), at.Y(0.f)}));
-    words.state = obj::power_up::kKind;
+    words.state = power_up::kKind;
     words.speed = 0;
     item->setTag(at.tag());
     if (tileAt(g.itemsLayer, at.c, at.r + 1) == tile::kItemBlock) {
         item->setOpacity(0);
-        words.placement = obj::power_up::kInBlock;
+        words.placement = power_up::kInBlock;
     } else {
         item->setScale(kScaleInOpen);
-        words.placement = obj::power_up::kInOpen;
+        words.placement = power_up::kInOpen;
     }
     g.enemies->add(item);
     g.addChild(item, 2);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

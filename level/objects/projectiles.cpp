@@ -7,7 +7,7 @@
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -22,11 +22,11 @@ void throwCone(GameScene& g) {
     const bool right = g.player->scaleX() == 1.f;
     eng::Ptr<eng::Sprite> cone = g.batchSprite(g.coneBatch);
     cone->setPosition(g.player->position() + eng::Vec2(0.f, kThrowHeight * u));
-    obj::Projectile words(*cone);
-    words.kind = obj::projectile::kConeKind;
+    Projectile words(*cone);
+    words.kind = projectile::kConeKind;
     words.speed = right ? kConeSpeed * u : -kConeSpeed * u;
-    words.flight = obj::projectile::kFlying;
-    words.owner = obj::projectile::kCone;
+    words.flight = projectile::kFlying;
+    words.owner = projectile::kCone;
     cone->setScale(kConeScale);
     cone->setRotation(g.player->scaleX() == -1.f ? -90.f : 90.f);
     cone->setTag(g.projectileTag);
@@ -45,4 +45,4 @@ void throwCone(GameScene& g) {
     streak->runAction(eng::FadeTo::create(0.4f, 150));
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

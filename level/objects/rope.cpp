@@ -4,7 +4,7 @@
 #include "level/game_scene.h"
 #include "level/objects/objects.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -36,4 +36,4 @@ void makeRope(GameScene& g) {
     g.ropeHook->setPosition(kHookParked);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

@@ -6,20 +6,20 @@
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
 struct SniperPartDef {
-    int part;  // obj::sniper::
+    int part;  // sniper::
     const char* frame;
     float xa, yb;  // its place: X(xa), Y(yb)
     eng::Vec2 anchor;
 };
 constexpr SniperPartDef kParts[] = {
-    {obj::sniper::kBody, "Sniper_body.png", 0.25f, -0.15f, {0.5f, 0.f}},
-    {obj::sniper::kHead, "Sniper_head.png", 0.9f, 1.02f, {0.7f, 0.55f}},
-    {obj::sniper::kArm, "Sniper_Arm_0005.png", 1.05f, 0.82f, {0.75f, 0.41f}},
+    {sniper::kBody, "Sniper_body.png", 0.25f, -0.15f, {0.5f, 0.f}},
+    {sniper::kHead, "Sniper_head.png", 0.9f, 1.02f, {0.7f, 0.55f}},
+    {sniper::kArm, "Sniper_Arm_0005.png", 1.05f, 0.82f, {0.75f, 0.41f}},
 };
 
 // The first shot comes sooner than the later ones.
@@ -32,8 +32,8 @@ void placeSniper(GameScene& g, const ScanCell& at) {
         eng::Ptr<eng::Sprite> s = eng::Sprite::createWithSpriteFrameName(def.frame);
         s->setAnchorPoint(def.anchor);
         s->setPosition(at.onLayer({at.X(def.xa), at.Y(def.yb)}));
-        obj::SniperPart words(*s);
-        words.kind = obj::enemy::kSniper;
+        SniperPart words(*s);
+        words.kind = enemy::kSniper;
         words.shotTimer = kFirstShotTimer;
         words.part = static_cast<float>(def.part);
         s->setTag(at.tag());
@@ -43,4 +43,4 @@ void placeSniper(GameScene& g, const ScanCell& at) {
     }
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

@@ -7,7 +7,7 @@
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -27,7 +27,7 @@ void tintWaterTile(GameScene& g, const ScanCell& at) {
 void placeLava(GameScene& g, const ScanCell& at) {
     eng::Ptr<eng::Sprite> lava = g.batchSprite(g.lavaBatch);
     lava->setPosition(at.X(0.5f), at.Y(0.5f));
-    obj::Lava(*lava).kind = obj::map_object::kLava;
+    Lava(*lava).kind = map_object::kLava;
     g.mapObjects->add(lava);
     g.tileMap->addChild(lava, 0);
 }
@@ -40,7 +40,7 @@ void placeIce(GameScene& g, const ScanCell& at) {
         file = kIceMiddle;
     eng::Ptr<eng::Sprite> ice = eng::Sprite::create(file);
     ice->setPosition(at.X(0.5f), at.Y(0.5f));
-    obj::Ice(*ice).kind = obj::map_object::kIce;
+    Ice(*ice).kind = map_object::kIce;
     g.mapObjects->add(ice);
     g.tileMap->addChild(ice, 3);
 }
@@ -48,11 +48,11 @@ void placeIce(GameScene& g, const ScanCell& at) {
 void placeCandle(GameScene& g, const ScanCell& at) {
     eng::Ptr<eng::Sprite> candle = eng::Sprite::createWithSpriteFrameName("Candle_1.png");
     candle->setPosition(at.X(0.5f), at.F(1.9f));
-    obj::Candle words(*candle);
-    words.kind = obj::map_object::kCandle;
+    Candle words(*candle);
+    words.kind = map_object::kCandle;
     words.phase = 1;
     g.mapObjects->add(candle);
     g.tileMap->addChild(candle, 1);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj

@@ -11,7 +11,7 @@
 #include "level/tile_classes.h"
 #include "level/waves.h"
 
-namespace level::objects {
+namespace level::obj {
 
 namespace {
 
@@ -105,4 +105,4 @@ void placeWaterBody(GameScene& g, const ScanCell& at) {
     g.tileMap->addChild(surface, 0);
 }
 
-}  // namespace level::objects
+}  // namespace level::obj
