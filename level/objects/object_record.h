@@ -70,9 +70,9 @@ struct Enemy {
           cycleToggle(r.objIndex),
           cycleFrame(r.objFlag) {}
     // The kind code (enemy::) while it lives. Above the kinds it counts
-    // through a state: 30 to 100 squashed, 101 to 200 falling off the
-    // screen, 201 to 400 knocked up from below, 1000 to 1600 a snail in its
-    // shell.
+    // through a state: 30 to 99 squashed, at 100 it leaves a coin or a cone,
+    // 101 to 200 falling off the screen, 201 to 400 knocked up from below,
+    // 1000 to 1600 a snail in its shell.
     float& state;
     // The move per frame, its sign the direction (x - speed); the fireball's
     // hop factor.
