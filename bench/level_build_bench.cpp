@@ -1,6 +1,6 @@
 // Building a level scene over a level of the generated pack: the set-up with
 // its overlay and the scan of a 300 x 18 map (level 3: blocks, coins, pots,
-// a pool), at both tile sizes. Pictures and sheets stay cached between runs,
+// decorations, enemies and a platform), at both tile sizes. Pictures and sheets stay cached between runs,
 // as they do from one try of a level to the next.
 #include <benchmark/benchmark.h>
 

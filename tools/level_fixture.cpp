@@ -124,25 +124,44 @@ LevelFixture& LevelFixture::setTileSize(int pixels) {
     return *this;
 }
 
-std::string LevelFixture::toTmx(const std::string& image, int columns, int tileCount) const {
+namespace {
+std::string attr(const char* name, const std::string& v) { return std::string(" ") + name + "=\"" + v + "\""; }
+std::string num(int v) { return std::to_string(v); }
+std::string stemOf(const std::string& file) {
+    const size_t dot = file.find_last_of('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+// The <tileset> element's attributes after its name.
+std::string tileAttributes(int tileSize, int columns, int tileCount) {
+    return attr("tilewidth", num(tileSize)) + attr("tileheight", num(tileSize)) + attr("tilecount", num(tileCount)) +
+           attr("columns", num(columns));
+}
+std::string imageElement(const std::string& image, int tileSize, int columns, int tileCount) {
     const int rows = (tileCount + columns - 1) / columns;
+    return "<image" + attr("source", image) + attr("width", num(columns * tileSize)) +
+           attr("height", num(rows * tileSize)) + "/>";
+}
+}  // namespace
+
+std::string LevelFixture::toTmx(const std::string& image, int columns, int tileCount) const {
+    const std::string tileset = " <tileset firstgid=\"1\"" + attr("name", stemOf(image)) +
+                                tileAttributes(tileSize_, columns, tileCount) + ">\n  " +
+                                imageElement(image, tileSize_, columns, tileCount) + "\n </tileset>\n";
+    return tmxWith(tileset);
+}
+
+std::string LevelFixture::toTmxWithTileSetFile(const std::string& tsx) const {
+    return tmxWith(" <tileset firstgid=\"1\"" + attr("source", tsx) + "/>\n");
+}
+
+std::string LevelFixture::tmxWith(const std::string& tileset) const {
     std::string out;
     out.reserve(size_t(width_) * size_t(height_) * 3 * 3 + 1024);
-    auto attr = [](const char* name, const std::string& v) { return std::string(" ") + name + "=\"" + v + "\""; };
-    auto num = [](int v) { return std::to_string(v); };
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<map version=\"1.10\" tiledversion=\"1.10.2\" orientation=\"orthogonal\" renderorder=\"right-down\"";
     out += attr("width", num(width_)) + attr("height", num(height_)) + attr("tilewidth", num(tileSize_)) +
            attr("tileheight", num(tileSize_)) + " infinite=\"0\" nextlayerid=\"4\" nextobjectid=\"1\">\n";
-    std::string setName = image;
-    const size_t dot = setName.find_last_of('.');
-    if (dot != std::string::npos) setName = setName.substr(0, dot);
-    out += " <tileset firstgid=\"1\"" + attr("name", setName) + attr("tilewidth", num(tileSize_)) +
-           attr("tileheight", num(tileSize_)) + attr("tilecount", num(tileCount)) + attr("columns", num(columns)) +
-           ">\n";
-    out += "  <image" + attr("source", image) + attr("width", num(columns * tileSize_)) +
-           attr("height", num(rows * tileSize_)) + "/>\n";
-    out += " </tileset>\n";
+    out += tileset;
     // Drawing order: terrain, then water and hazards, then the markers.
     const Layer order[] = {Layer::Items, Layer::Waterbridge, Layer::Info};
     int id = 1;
@@ -164,6 +183,13 @@ std::string LevelFixture::toTmx(const std::string& image, int columns, int tileC
     return out;
 }
 
+std::string tileSetTsx(const std::string& image, int tileSize, int columns, int tileCount) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<tileset version=\"1.10\" tiledversion=\"1.10.2\"" +
+           attr("name", stemOf(image)) + tileAttributes(tileSize, columns, tileCount) + ">\n " +
+           imageElement(image, tileSize, columns, tileCount) + "\n</tileset>\n";
+}
+
 int tileSetRowsFor(int largestTile) { return std::max(1, (largestTile + kTileSetColumns - 1) / kTileSetColumns); }
 
 bool writeTileSet(const std::string& path, int tileSize, int columns, int rows, int set, std::string* error) {
@@ -173,25 +199,36 @@ bool writeTileSet(const std::string& path, int tileSize, int columns, int rows, 
     return writePng(path, img, error);
 }
 
-bool LevelFixture::writeWithTileSet(const std::string& path, const std::string& image, int columns, int tileCount,
-                                    std::string* error) const {
-    if (largestTile() > tileCount) {
-        if (error) *error = path + ": tile " + std::to_string(largestTile()) + " is not in a tile set of " +
-                            std::to_string(tileCount);
-        return false;
-    }
+bool writeText(const std::string& path, const std::string& text, std::string* error) {
     std::ofstream f(path, std::ios::binary);
     if (!f) {
         if (error) *error = path + ": cannot open for writing";
         return false;
     }
-    f << toTmx(image, columns, tileCount);
+    f << text;
     f.close();
     if (!f) {
         if (error) *error = path + ": write failed";
         return false;
     }
     return true;
+}
+
+bool LevelFixture::fitsTileSet(int tileCount, const std::string& path, std::string* error) const {
+    if (largestTile() <= tileCount) return true;
+    if (error) *error = path + ": tile " + std::to_string(largestTile()) + " is not in a tile set of " +
+                        std::to_string(tileCount);
+    return false;
+}
+
+bool LevelFixture::writeWithTileSet(const std::string& path, const std::string& image, int columns, int tileCount,
+                                    std::string* error) const {
+    return fitsTileSet(tileCount, path, error) && writeText(path, toTmx(image, columns, tileCount), error);
+}
+
+bool LevelFixture::writeWithTileSetFile(const std::string& path, const std::string& tsx, int tileCount,
+                                        std::string* error) const {
+    return fitsTileSet(tileCount, path, error) && writeText(path, toTmxWithTileSetFile(tsx), error);
 }
 
 bool LevelFixture::write(const std::string& path, std::string* error) const {

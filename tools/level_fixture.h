@@ -75,6 +75,8 @@ public:
     // The TMX text, with one tile set: the picture `image`, `columns` tiles
     // across, `tileCount` tiles in all, tile number n at index n - 1.
     std::string toTmx(const std::string& image, int columns, int tileCount) const;
+    // The same naming a tile set file (.tsx, as Tiled keeps a shared tile set).
+    std::string toTmxWithTileSetFile(const std::string& tsx) const;
 
     // Writes the map to `path` and its tile-set picture "<stem>_tiles.png"
     // next to it. False (and `error`) when a file cannot be written.
@@ -82,8 +84,14 @@ public:
     // Writes the map only, naming an existing tile-set picture.
     bool writeWithTileSet(const std::string& path, const std::string& image, int columns,
                           int tileCount, std::string* error = nullptr) const;
+    // Writes the map only, naming an existing tile set file of `tileCount` tiles.
+    bool writeWithTileSetFile(const std::string& path, const std::string& tsx, int tileCount,
+                              std::string* error = nullptr) const;
 
 private:
+    std::string tmxWith(const std::string& tilesetElement) const;
+    bool fitsTileSet(int tileCount, const std::string& path, std::string* error) const;
+
     std::vector<int>& cells(Layer layer);
     const std::vector<int>& cells(Layer layer) const;
 
@@ -101,6 +109,10 @@ inline constexpr int kTileSetColumns = 16;
 int tileSetRowsFor(int largestTile);
 bool writeTileSet(const std::string& path, int tileSize, int columns, int rows, int set,
                   std::string* error);
+// The tile set file (.tsx) of a tile-set picture, as Tiled writes one.
+std::string tileSetTsx(const std::string& image, int tileSize, int columns, int tileCount);
+// Writes `text` to `path`; false (and `error`) when it cannot.
+bool writeText(const std::string& path, const std::string& text, std::string* error = nullptr);
 
 // A scratch asset folder for maps of one's own: every file of the generated
 // pack at `packRoot` (its top files and those of the size folder `size`)

@@ -1,9 +1,13 @@
-// A level of the generated pack, built and drawn through the GL renderer in a
-// headless context at a small and a wide window; the frames are written as
-// level_<w>x<h>.png beside the tests. The backdrop fills the window, and the
-// tiles, the player and the level objects each change the pixels they cover.
+// A level over the generated pack's pictures, built and drawn through the GL
+// renderer in a headless context at a small and a wide window; the frames
+// are written as level_<w>x<h>.png beside the tests. The backdrop fills the
+// window, and the tiles, the player and the level objects each change the
+// pixels they cover.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "eng/gl_renderer.h"
@@ -13,6 +17,28 @@
 
 namespace level_test {
 namespace {
+
+// Level 3's map for the test: around its checkpoint a pool, a block row
+// with a heart inside, coins, a platform and a small fry.
+pack::LevelFixture checkpointScene() {
+    namespace tile = level::tile;
+    using pack::Layer;
+    pack::LevelFixture m(300, 18);
+    m.fill(Layer::Items, 0, 16, 300, 2, 3);
+    m.set(Layer::Info, 5, 15, tile::kStart);
+    m.set(Layer::Info, 1, 17, tile::kCameraEase);
+    m.set(Layer::Info, 150, 15, tile::kCheckpoint);
+    m.fill(Layer::Items, 141, 16, 4, 1, 0);
+    m.fill(Layer::Waterbridge, 141, 16, 4, 1, tile::kWaterSurface);
+    m.fill(Layer::Info, 145, 13, 10, 1, tile::kCoin);
+    m.set(Layer::Items, 152, 12, tile::kStoneBlock);
+    m.set(Layer::Items, 153, 12, tile::kItemBlock);
+    m.set(Layer::Info, 153, 11, tile::kHeart);
+    m.set(Layer::Items, 154, 12, tile::kStoneBlock);
+    m.set(Layer::Info, 157, 12, tile::kPlatformAcross);
+    m.set(Layer::Info, 148, 15, tile::kSmallFry);
+    return m;
+}
 
 class LevelScreenshot : public ::testing::TestWithParam<eng::Size> {
 protected:
@@ -25,12 +51,24 @@ protected:
         renderer_.setFrameSize(w_, h_);
         renderer_.setClearColor(1, 0, 1, 1);  // magenta shows where nothing was drawn
 
+        // The pack's files with this test's map of level 3.
+        char tmpl[] = "/tmp/mb_shot_XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        ASSERT_NE(made, nullptr);
+        dir_ = made;
+        const std::string size = std::to_string(tileFor(win.width));
+        pack::linkPackWithoutMaps(packDir(), dir_, size);
+        pack::LevelFixture map = checkpointScene();
+        map.setTileSize(tileFor(win.width));
+        std::string error;
+        ASSERT_TRUE(map.write(dir_ + "/" + size + "/Level3.tmx", &error)) << error;
+
         eng::Director::reset();
-        eng::FileUtils::shared().setAssetRoot(packDir());
-        eng::FileUtils::shared().setSizeFolder(std::to_string(tileFor(win.width)));
+        eng::FileUtils::shared().setAssetRoot(dir_);
+        eng::FileUtils::shared().setSizeFolder(size);
         eng::Director::instance().setWinSize(win);
-        // Level 3 of the pack at its checkpoint: the pool, a block row with a
-        // heart inside, coins, a platform and a small fry in view.
+        // At the checkpoint: the pool, the block row, coins, the platform and
+        // the small fry in view.
         Try t;
         t.level = 3;
         t.width = win.width;
@@ -59,6 +97,8 @@ protected:
         eng::Settings::shared().close();
         eng::FileUtils::shared().setAssetRoot(".");
         eng::FileUtils::shared().setSizeFolder("");
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
     std::vector<uint8_t> drawFrame() {
@@ -86,6 +126,7 @@ protected:
     }
 
     int w_ = 0, h_ = 0;
+    std::string dir_;
     mb::HeadlessGl gl_;
     eng::GlRenderer renderer_;
     eng::Ptr<eng::Scene> scene_;

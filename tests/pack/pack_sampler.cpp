@@ -56,7 +56,8 @@ eng::Ptr<eng::Scene> makePackSampler(const pack::Manifest& m, std::vector<Sample
                 }
                 break;
             case pack::Kind::Sound:
-            case pack::Kind::Music: break;
+            case pack::Kind::Music:
+            case pack::Kind::Route: break;
         }
         while (entries.size() < items.size()) entries.push_back(&e);
     }

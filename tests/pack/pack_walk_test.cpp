@@ -137,6 +137,19 @@ protected:
         EXPECT_GE(info[17], 3) << e.name << ": gold pots";
     }
 
+    // A route is a text file of the asset root, the same at both sizes; its
+    // lines are played and checked by the level tests.
+    void checkRoute(const Entry& e) {
+        const std::string path = eng::FileUtils::shared().fullPathForName(e.name);
+        ASSERT_FALSE(path.empty()) << e.name;
+        EXPECT_EQ(path.find(sizeFolder()), std::string::npos) << e.name << " should be common: " << path;
+        auto bytes = eng::FileUtils::shared().readFile(e.name);
+        ASSERT_TRUE(bytes.ok()) << bytes.error();
+        const std::string text(bytes.value().begin(), bytes.value().end());
+        EXPECT_EQ(text.rfind("# Level " + std::to_string(e.level) + ":", 0), 0u) << e.name;
+        EXPECT_NE(text.find("\nat "), std::string::npos) << e.name;
+    }
+
     void checkSound(const Entry& e) {
         const std::string path = eng::FileUtils::shared().fullPathForName(e.name);
         ASSERT_FALSE(path.empty()) << e.name;
@@ -170,6 +183,7 @@ TEST_P(PackWalk, EveryEntryLoadsThroughTheEngineWithoutALogLine) {
             case Kind::Map: checkMap(e); break;
             case Kind::Sound:
             case Kind::Music: checkSound(e); break;
+            case Kind::Route: checkRoute(e); break;
         }
         ++checked;
     }

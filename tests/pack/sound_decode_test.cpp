@@ -24,7 +24,7 @@ TEST(PackSounds, EverySoundAndTrackDecodesWithSdlMixer) {
 
     int decoded = 0;
     for (const pack::Entry& e : m.entries) {
-        if (!e.common()) continue;
+        if (e.kind != pack::Kind::Sound && e.kind != pack::Kind::Music) continue;
         SCOPED_TRACE(e.name);
         const bool music = e.kind == pack::Kind::Music;
         // The lengths the manifest's header gives when a line gives none.

@@ -171,6 +171,7 @@ const char* kindName(Kind k) {
         case Kind::Music: return "music";
         case Kind::TileSet: return "tileset";
         case Kind::Map: return "map";
+        case Kind::Route: return "route";
     }
     return "?";
 }
@@ -188,8 +189,14 @@ std::vector<std::string> Entry::files() const {
     switch (kind) {
         case Kind::Sheet: return {name, texture};
         case Kind::Font: return {name, stem(name) + ".png"};
+        case Kind::TileSet: return {name, tileSetFileOf(name)};
         default: return {name};
     }
+}
+
+std::string tileSetFileOf(const std::string& picture) {
+    const size_t dot = picture.find_last_of('.');
+    return (dot == std::string::npos ? picture : picture.substr(0, dot)) + ".tsx";
 }
 
 const Entry* Manifest::find(const std::string& name) const {
@@ -265,6 +272,7 @@ Manifest parseManifest(const std::string& text, const std::string& source) {
             else if (word == "music") kind = Kind::Music;
             else if (word == "tileset") kind = Kind::TileSet;
             else if (word == "map") kind = Kind::Map;
+            else if (word == "route") kind = Kind::Route;
             else fail("unknown entry '" + word + "'");
 
             if (kind == Kind::Sheet) currentSheets.clear();
@@ -355,6 +363,13 @@ Manifest parseManifest(const std::string& text, const std::string& source) {
                         e.level = l.keys.count("level") ? parseInt(key(l, "level"), "level") : n;
                         if (e.level < 1 || e.level > 64) fail("a map needs a level from 1 to 64");
                         if (!endsWith(e.name, ".tmx")) fail("a map must be a .tmx");
+                        break;
+                    case Kind::Route:
+                        expectPositional(l, 0, 0);
+                        allowKeys(l, {"level"});
+                        e.level = l.keys.count("level") ? parseInt(key(l, "level"), "level") : n;
+                        if (e.level < 1 || e.level > 64) fail("a route needs a level from 1 to 64");
+                        if (!endsWith(e.name, ".txt")) fail("a route must be a .txt");
                         break;
                 }
                 for (const std::string& f : e.files()) {

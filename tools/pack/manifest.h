@@ -11,7 +11,7 @@ namespace pack {
 inline constexpr int kBaseTile = 27;        // the tile size the manifest's sizes are given for
 inline constexpr int kTileSizes[] = {27, 54};
 
-enum class Kind { Picture, Strip, Sheet, Font, Sound, Music, TileSet, Map };
+enum class Kind { Picture, Strip, Sheet, Font, Sound, Music, TileSet, Map, Route };
 const char* kindName(Kind kind);
 
 struct Size2 {
@@ -46,15 +46,16 @@ struct Entry {
 
     int scale = 1;        // font: pixel-font scale at the 27 set
     double seconds = 0;   // sound, music: length (0: the generator's default)
-    int level = 0;        // map: the level it stands for
+    int level = 0;        // map, route: the level it stands for
 
-    // Sounds and music are the same at both sizes and live in the asset
-    // root; everything else lives in the size folder ("27/", "54/").
-    bool common() const { return kind == Kind::Sound || kind == Kind::Music; }
+    // Sounds, music and routes are the same at both sizes and live in the
+    // asset root; everything else lives in the size folder ("27/", "54/").
+    bool common() const { return kind == Kind::Sound || kind == Kind::Music || kind == Kind::Route; }
     // The picture's size at a tile size (picture: size; strip: the grid).
     Size2 pictureSize(int tileSize) const;
     // Files this entry writes, relative to its folder (a sheet writes its
-    // plist and its picture, a font its .fnt and page, a map its .tmx).
+    // plist and its picture, a font its .fnt and page, a tile set its
+    // picture and its .tsx, a map its .tmx).
     std::vector<std::string> files() const;
 };
 
@@ -73,5 +74,7 @@ Manifest loadManifest(const std::string& path);
 
 // The folder of an entry's files below the asset root: "27/", "54/" or "".
 std::string folderFor(const Entry& entry, int tileSize);
+// The tile set file written beside a tile-set picture ("TileSet_1.png" -> "TileSet_1.tsx").
+std::string tileSetFileOf(const std::string& picture);
 
 }  // namespace pack

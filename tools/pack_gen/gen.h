@@ -24,6 +24,7 @@ bool writeFont(const Entry& e, const Output& out, std::string* error);
 bool writeSound(const Entry& e, const std::string& root, std::string* error);
 bool writeTileSetEntry(const Entry& e, const Output& out, std::string* error);
 bool writeMap(const Entry& e, const Manifest& m, const Output& out, std::string* error);
+bool writeRoute(const Entry& e, const std::string& root, std::string* error);
 
 // Shelf packing of boxes into a picture `width` wide; returns the height
 // used and the top-left corner of each box, in order.

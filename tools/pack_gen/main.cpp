@@ -43,6 +43,7 @@ bool run(const Task& t, const pack::Manifest& m, const std::string& root, std::s
         case pack::Kind::Music: return pack::writeSound(e, root, error);
         case pack::Kind::TileSet: return pack::writeTileSetEntry(e, out, error);
         case pack::Kind::Map: return pack::writeMap(e, m, out, error);
+        case pack::Kind::Route: return pack::writeRoute(e, root, error);
     }
     return false;
 }
