@@ -45,8 +45,8 @@ const std::vector<SceneCase>& sceneCases() {
     };
     static const std::vector<SceneCase> all = [] {
         std::vector<SceneCase> list = cases;
-        // A level of each tile set, each guardian and the towers.
-        for (int level : {1, 9, 17, 4, 3, 30, 33, 11, 8, 16, 24, 32, 40, 48, 56, 15, 64}) {
+        // Every level.
+        for (int level = 1; level <= 64; ++level) {
             list.push_back({"level " + std::to_string(level),
                             [level](const pack::Manifest&) {
                                 eng::Settings& s = eng::Settings::shared();
