@@ -12,6 +12,7 @@
 #include "eng/tmx.h"
 #include "level/level_tables.h"
 #include "level/tile_classes.h"
+#include "level_design.h"
 
 namespace {
 
@@ -68,6 +69,40 @@ protected:
     static const Map& map(int level) { return maps().at(level); }
 };
 
+// The pack's maps at both sizes (and level 64's second copy) are the level
+// design's, so the design's own tests speak for them; the design makes the
+// same level on every call.
+TEST_F(LevelMaps, ThePackHoldsTheDesignsMaps) {
+    eng::FileUtils::shared().setAssetRoot(MB_ASSET_DIR);
+    for (int level = 1; level <= 65; ++level) {
+        const int l = std::min(level, 64);
+        const design::LevelPlan plan = design::planLevel(l);
+        EXPECT_EQ(design::routeScript(design::planLevel(l)), design::routeScript(plan));
+        for (const char* size : {"27", "54"}) {
+            eng::FileUtils::shared().setSizeFolder(size);
+            const std::string name = level == 65 ? "TileMaps/Level64.tmx" : "Level" + std::to_string(l) + ".tmx";
+            SCOPED_TRACE(std::string(size) + "/" + name);
+            const eng::LoadResult<eng::TmxMap> tmx = eng::loadTmx(name);
+            ASSERT_TRUE(tmx.ok()) << tmx.error();
+            ASSERT_EQ(tmx.value().width, plan.map.width());
+            ASSERT_EQ(tmx.value().height, plan.map.height());
+            EXPECT_EQ(tmx.value().tileWidth, std::stoi(size));
+            for (const eng::TmxLayer& layer : tmx.value().layers) {
+                const pack::Layer which = layer.name == "Items"  ? pack::Layer::Items
+                                          : layer.name == "Info" ? pack::Layer::Info
+                                                                 : pack::Layer::Waterbridge;
+                int differ = 0;
+                for (int r = 0; r < plan.map.height(); ++r)
+                    for (int c = 0; c < plan.map.width(); ++c)
+                        differ += int(layer.cells[size_t(r) * size_t(plan.map.width()) + size_t(c)]) != plan.map.at(which, c, r);
+                EXPECT_EQ(differ, 0) << layer.name;
+            }
+        }
+    }
+    eng::FileUtils::shared().setAssetRoot(".");
+    eng::FileUtils::shared().setSizeFolder("");
+}
+
 TEST_F(LevelMaps, EveryLevelHasTheShapeAndMarkersItsRulesAssume) {
     for (int level = 1; level <= 64; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -118,6 +153,13 @@ TEST_F(LevelMaps, GuardianArenasAreWhereTheFightPutsThePlayerAndTheGuardian) {
         EXPECT_LT(col, 295);
         EXPECT_TRUE(level::isFloorTile(m.at("Items", col, row + 1)));
         EXPECT_EQ(m.at("Items", col, row), 0);
+        // A retry in the arena first drops the player at column 253.6 from
+        // 8.08 tiles up, then lets him walk to the hand-over: solid ground.
+        for (int c = 253; c <= 263; ++c) {
+            bool floor = false;
+            for (int r = 10; r < 18; ++r) floor = floor || level::isFloorTile(m.at("Items", c, r)) || level::isSlopeTile(m.at("Items", c, r));
+            EXPECT_TRUE(floor) << "column " << c;
+        }
     }
     // Level 64: the wizard's arena at the tower's top, where the fight sets
     // the player down (column 15.8, on row 11) and the wizard stands.
@@ -140,10 +182,24 @@ TEST_F(LevelMaps, TowersClimbFromWhereTheirFirstTryStandsThePlayer) {
     EXPECT_EQ(map(64).at("Info", 3, 15), tile::kStart);
     EXPECT_TRUE(level::isFloorTile(map(64).at("Items", 3, 198)));
     for (int level : {15, 64}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const Map& m = map(level);
         // The end test passes at column 43.5 with the feet above 182.9 tiles:
         // on the walkway of row 15.
-        EXPECT_TRUE(level::isFloorTile(map(level).at("Items", 44, 15)));
-        EXPECT_EQ(map(level).at("Items", 44, 14), 0);
+        EXPECT_TRUE(level::isFloorTile(m.at("Items", 44, 15)));
+        EXPECT_EQ(m.at("Items", 44, 14), 0);
+        // Restarts: at the checkpoint 1.7 tiles right of it, 77 tiles up (row
+        // 122); in the arena 3.1 tiles left of it, 182.07 tiles up (row 17).
+        int cp = -1;
+        for (int c = 0; c < 48; ++c)
+            for (int r = 0; r < 200; ++r)
+                if (m.at("Info", c, r) == tile::kCheckpoint) cp = c;
+        ASSERT_GE(cp, 0);
+        const float x = (float(cp) + 0.5f) * 27.f;
+        EXPECT_TRUE(level::isFloorTile(m.at("Items", int((x + 47.f) / 27.f), 123)));
+        if (level == 64) {
+            EXPECT_TRUE(level::isFloorTile(m.at("Items", int((x - 83.f) / 27.f), 18)));
+        }
     }
 }
 

@@ -90,8 +90,11 @@ TEST(LevelRoutes, SegmentsThatNeedNoMoreThanTodaysPlayReachTheirExits) {
             EXPECT_FALSE(g->airborne || g->rising) << what;
             EXPECT_LE(g->runSpeedRight, 0.f) << what;
             EXPECT_LE(g->runSpeedLeft, 0.f) << what;
+            // At a post (a tower's climb ends on its planks, by the wall).
             const float inCell = play.feetOnMap().x / g->tileSize - float(at.col);
-            EXPECT_NEAR(inCell, 1.f - design::kPressedOffset, 0.05f) << what << ": not pressed against the post";
+            if (s.kind != design::Segment::TowerClimb) {
+                EXPECT_NEAR(inCell, 1.f - design::kPressedOffset, 0.05f) << what << ": not pressed against the post";
+            }
             ++checked;
         }
         EXPECT_GE(checked, 1);

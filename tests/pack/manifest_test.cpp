@@ -25,6 +25,7 @@ music World_%d.mp3 7-8
 tileset TileSet_%d.png 9
 map Level%d.tmx 63-64
 map TileMaps/Level64.tmx level=64
+route Routes/Level%d.txt 63-64
 )", "m.txt");
     ASSERT_TRUE(m.ok()) << m.error;
 
@@ -60,11 +61,14 @@ map TileMaps/Level64.tmx level=64
     EXPECT_DOUBLE_EQ(m.find("Intro.ogg")->seconds, 1.5);
     EXPECT_EQ(m.find("World_8.mp3")->kind, Kind::Music);
     EXPECT_EQ(m.find("TileSet_9.png")->number, 9);
+    EXPECT_EQ(m.find("TileSet_9.png")->files(), (std::vector<std::string>{"TileSet_9.png", "TileSet_9.tsx"}));
+    EXPECT_EQ(m.find("Routes/Level64.txt")->level, 64);
     EXPECT_EQ(m.find("Level63.tmx")->level, 63);
     EXPECT_EQ(m.find("TileMaps/Level64.tmx")->level, 64);
 
-    // Sounds and music live in the asset root, the rest in the size folders.
+    // Sounds, music and routes live in the asset root, the rest in the size folders.
     EXPECT_EQ(pack::folderFor(*m.find("Intro.ogg"), 54), "");
+    EXPECT_EQ(pack::folderFor(*m.find("Routes/Level63.txt"), 54), "");
     EXPECT_EQ(pack::folderFor(*m.find("World_7.mp3"), 27), "");
     EXPECT_EQ(pack::folderFor(*m.find("Coins.png"), 54), "54/");
     EXPECT_EQ(pack::folderFor(*m.find("Level64.tmx"), 27), "27/");
@@ -95,6 +99,8 @@ TEST(Manifest, BadLinesAreNamedWithTheirNumberAndFault) {
         {"picture A.jpg 10x10", "m:1: a picture must be a .png"},
         {"sound A.mp4", "m:1: a sound must be .wav, .ogg or .mp3"},
         {"map Level65.tmx level=65", "m:1: a map needs a level from 1 to 64"},
+        {"route Route.txt level=0", "m:1: a route needs a level from 1 to 64"},
+        {"route Route1.tmx level=1", "m:1: a route must be a .txt"},
         {"font F.fnt 0", "m:1: bad font scale"},
         {"widget A.png", "m:1: unknown entry 'widget'"},
         {"picture \"A.png 10x10", "m:1: unclosed quote"},

@@ -213,7 +213,7 @@ void paintGuardianGoal(Build& b, Cursor at);
 // from one plank row to another; the walkway to the end (and on level 64
 // the wizard's arena).
 void paintTowerFrame(Build& b);
-void paintTowerClimb(Build& b, int fromRow, int toRow, const std::vector<int>& potRows);
+void paintTowerClimb(Build& b, int fromRow, int toRow, const std::vector<int>& potRows, int checkpointRow);
 void paintTowerTop(Build& b, int level);
 
 }  // namespace design

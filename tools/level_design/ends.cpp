@@ -13,6 +13,7 @@ namespace {
 // column 270.5 (ordinary levels) or 263 (guardian levels).
 constexpr int kPlateauTop = 11;
 constexpr int kOrdinaryEndColumn = 271, kGuardianEndColumn = 263;
+constexpr int kArenaRetryColumn = 253;
 constexpr int kLastColumn = kOrdinaryWidth - 2;
 
 // The guardian's arena, where the fight moves the player (column 273.5, 95
@@ -79,8 +80,10 @@ Cursor paintStart(Build& b, int startCol, int firstPost, int ground) {
 int goalPostLimit(const LevelStyle& s, int ground) {
     const int n = ground - kPlateauTop;
     // The plateau starts four columns and the ramp after the post, a few
-    // columns before the end test.
-    return (level::isGuardianLevel(s.level) ? kGuardianEndColumn - 2 : kOrdinaryEndColumn - 5) - 4 - n;
+    // columns before the end test. On a guardian level a retry in the arena
+    // drops the player at column 253.6 first: the goal's own solid ground.
+    if (level::isGuardianLevel(s.level)) return std::min(kGuardianEndColumn - 2 - 4 - n, kArenaRetryColumn - 4);
+    return kOrdinaryEndColumn - 5 - 4 - n;
 }
 
 void paintGoal(Build& b, Cursor at) {
@@ -145,6 +148,13 @@ constexpr int kWalkway = 15;
 constexpr int kClimbEvery = 60;  // ticks from one held jump to the next
 constexpr int kPotPlankTo = 12;  // a side plank's last column; its post stands after it
 constexpr int kWizardFloor = 11;
+// Restarts on a tower put the player at fixed heights, right of the
+// checkpoint's column: at the checkpoint (row 122, 1.7 tiles right of it)
+// onto the plank of row 123; in the wizard's arena (row 17, 3 tiles left of
+// it) onto the top plank of row 18. Both reach further right than the climb.
+constexpr int kCheckpointCol = 6;
+constexpr int kRestartPlankRow = 123, kRestartPlankTo = 10;
+constexpr int kArenaRestartPlankTo = 20;
 }  // namespace
 
 void paintTowerFrame(Build& b) {
@@ -157,12 +167,14 @@ void paintTowerFrame(Build& b) {
     for (int r = kClimbTop; r < kTowerFloor; r += kClimbStep)
         for (int col = 1; col <= kClimbWidth; ++col) c.items(col, r, tile::kPlank);
     for (int col = 1; col <= kTowerWidth - 2; ++col) c.items(col, kWalkway, tile::kPlank);
+    for (int col = kClimbWidth + 1; col <= kRestartPlankTo; ++col) c.items(col, kRestartPlankRow, tile::kPlank);
+    for (int col = kClimbWidth + 1; col <= kArenaRestartPlankTo; ++col) c.items(col, kClimbTop, tile::kPlank);
     c.info(1, kBottomRow, tile::kCameraFollow);
 }
 
 // From standing on the plank (or floor) at `fromRow` up to `toRow`, with pot
 // planks at `potRows` on the way; returns the row he stands on at the end.
-void paintTowerClimb(Build& b, int fromRow, int toRow, const std::vector<int>& potRows) {
+void paintTowerClimb(Build& b, int fromRow, int toRow, const std::vector<int>& potRows, int checkpointRow) {
     Canvas& c = b.canvas;
     RouteBuilder& r = b.route;
     const int first = r.now();
@@ -174,6 +186,15 @@ void paintTowerClimb(Build& b, int fromRow, int toRow, const std::vector<int>& p
         row -= kClimbStep;
         if (row % 9 == 0)
             for (int col = 2; col <= 5; col += 3) c.info(col, row - 1, b.style.candles && col == 5 ? tile::kCandle : tile::kCoin);
+        if (row == checkpointRow) {
+            // The checkpoint a step right of the climb, a post behind it.
+            c.info(kCheckpointCol, row - 1, tile::kCheckpoint);
+            c.items(kCheckpointCol + 1, row - 1, kPost);
+            r.steerRight();
+            r.wait(runTicks(float(kCheckpointCol), kRunSpeed) + 20);
+            r.steerLeft();
+            r.wait(runTicks(float(kCheckpointCol), kRunSpeed) + 20);
+        }
         if (std::find(potRows.begin(), potRows.end(), row) != potRows.end()) {
             for (int col = kClimbWidth + 1; col <= kPotPlankTo; ++col) c.items(col, row, tile::kPlank);
             c.items(kPotPlankTo + 1, row - 1, kPost);

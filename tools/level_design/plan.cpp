@@ -149,9 +149,14 @@ std::vector<SegmentAsk> featuresOf(const LevelStyle& style) {
     size_t turn = 0;
     for (const Feature& f : features) {
         size_t best = levels.size();
+        auto fits = [&](const LevelStyle& l) {
+            if (f.dryOnly && l.underwater) return false;
+            if (f.ask.kind == Segment::PotClimb && !l.canWallSlide) return false;
+            return f.ask.kind != Segment::Rope || l.canRope;
+        };
         for (size_t k = 0; k < levels.size(); ++k) {
             const size_t i = (turn + k) % levels.size();
-            if (f.dryOnly && levels[i].underwater) continue;
+            if (!fits(levels[i])) continue;
             if (load[i] + featureCost(levels[i], f.ask) > kFeatureRoom) continue;
             if (best == levels.size() || load[i] < load[best]) best = i;
         }
@@ -160,7 +165,8 @@ std::vector<SegmentAsk> featuresOf(const LevelStyle& style) {
         // the level's fit is checked by the tests of its end).
         if (best == levels.size())
             for (size_t i = 0; i < levels.size(); ++i)
-                if (!(f.dryOnly && levels[i].underwater) && (best == levels.size() || load[i] < load[best])) best = i;
+                if (fits(levels[i]) && (best == levels.size() || load[i] < load[best])) best = i;
+        if (best == levels.size()) continue;  // no level of the world can carry it
         load[best] += featureCost(levels[best], f.ask);
         if (levels[best].level != style.level) continue;
         mine.push_back(f.ask);
@@ -296,6 +302,15 @@ private:
     Build& b_;
 };
 
+// Under water the water shows wherever the terrain leaves the map open (the
+// world swims anyway: its tiles only draw it).
+void drawWater(Canvas& c) {
+    for (int col = 1; col < c.map.width() - 1; ++col)
+        for (int r = 0; r < c.height(); ++r)
+            if (c.map.at(pack::Layer::Items, col, r) == 0 && c.map.at(pack::Layer::Waterbridge, col, r) == 0)
+                c.water(col, r, r == 0 ? tile::kWaterSurface : tile::kDeepWater);
+}
+
 LevelPlan finish(int level, Build& b) {
     LevelPlan plan;
     plan.level = level;
@@ -371,6 +386,7 @@ LevelPlan ordinaryLevel(const LevelStyle& style) {
         paintGuardianGoal(b, c.at);
     else
         paintGoal(b, c.at);
+    if (style.underwater) drawWater(canvas);
     return finish(style.level, b);
 }
 
@@ -389,13 +405,11 @@ LevelPlan towerLevel(const LevelStyle& style) {
     // leaves the player alone: row 15 stands him on the tower's floor. (On
     // level 15 the first try ignores the marker.)
     canvas.info(3, kTowerStartRow, tile::kStart);
-    // Where a restart at the checkpoint sets the player down lies 77 tiles up.
-    canvas.info(1, fromFloor ? 119 : 32, tile::kCheckpoint);
     const std::vector<int> pots = fromFloor ? std::vector<int>{171, 111, 51} : std::vector<int>{36, 27, 21};
     // Birds (and in the last world bumblebees) away from the climbing wall.
     for (int row = fromRow - 10; row > 20; row -= 14)
         canvas.info(24 + rnd.next(12), row, fromFloor && rnd.next(2) ? tile::kBumblebee : tile::kBird);
-    paintTowerClimb(b, fromRow, 18, pots);
+    paintTowerClimb(b, fromRow, 18, pots, fromFloor ? 120 : 33);
     paintTowerTop(b, style.level);
     return finish(style.level, b);
 }

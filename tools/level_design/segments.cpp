@@ -44,10 +44,13 @@ const int kDecorations[] = {tile::kGrass1, tile::kGrass2, tile::kGrass3, tile::k
                             tile::kMushroom3, tile::kBush1, tile::kBush2};
 
 // Coins in the row above the walking row, cones and decorations in the
-// walking row (the "Info" layer holds one marker a cell).
+// walking row (the "Info" layer holds one marker a cell); over a long run
+// stone blocks, out of reach of the hops at its ends.
 void dressRun(Build& b, int from, int to, int g, bool cones) {
     Canvas& c = b.canvas;
     for (int col = from; col <= to; ++col) c.info(col, g - 2, tile::kCoin);
+    if (to - from >= 6)
+        for (int col = from + 2; col <= from + 4; ++col) c.items(col, g - 4, tile::kStoneBlock);
     int col = from;
     if (cones) {
         c.info(col, g - 1, tile::kPineCone);
@@ -342,8 +345,8 @@ Cursor potClimb(Build& b, Cursor at, const SegmentAsk& ask) {
 
 // The block hangs over the post's left neighbour, where the player stands:
 // a jump straight up strikes it. The power-up falls somewhere near; a walk
-// back and forth picks it up. Nothing hangs over the post itself, so the
-// hop over it is free.
+// back and forth picks it up. Nothing else hangs near, for the power-up to
+// settle on, and nothing over the post, so the hop over it is free.
 constexpr int kItemPost = 10;  // the post under the block, after the entry post
 
 Cursor itemBlock(Build& b, Cursor at, const SegmentAsk& ask) {
@@ -354,8 +357,6 @@ Cursor itemBlock(Build& b, Cursor at, const SegmentAsk& ask) {
     b.canvas.post(I, g);
     b.canvas.items(I - 1, g - 4, tile::kItemBlock);
     b.canvas.info(I - 1, g - 5, ask.variant);
-    b.canvas.items(I - 2, g - 4, tile::kStoneBlock);
-    b.canvas.items(I - 3, g - 4, tile::kStoneBlock);
     b.canvas.post(E, g);
     b.canvas.row(P + 3, P + 6, g - 2, tile::kCoin);
     rec.detail = std::to_string(ask.variant);
