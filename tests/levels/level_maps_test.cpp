@@ -213,8 +213,9 @@ TEST_F(LevelMaps, EachWorldHoldsItsMix) {
         tile::kInvulnerability, tile::kPlatformAcross, tile::kPlatformUpDown, tile::kPlatformSinking,
         tile::kPlatformBreaking, tile::kPlatformUpLeft, tile::kPlatformUpRight, tile::kRedPortal1,
         tile::kBluePortal1, tile::kRedPortal2, tile::kBluePortal2, tile::kGuardian};
-    const std::set<int> decorations = {tile::kGrass1,     tile::kGrass2,     tile::kGrass3, tile::kMushroom1,
-                                       tile::kMushroom2,  tile::kMushroom3,  tile::kBush1,  tile::kBush2};
+    const std::set<int> decorations = {tile::kGrass1,    tile::kGrass2, tile::kGrass3, tile::kMushroom1,
+                                       tile::kMushroom2, tile::kMushroom3, tile::kBush1, tile::kBush2,
+                                       tile::kDecorationStack};
     const std::set<int> water = {tile::kFish, tile::kJellyfish};
     const std::set<int> w1 = {tile::kSmallFry, tile::kRedSnail, tile::kBird};
     std::set<int> w2 = w1;

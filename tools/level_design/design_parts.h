@@ -92,9 +92,10 @@ inline constexpr float kPressedOffset = 0.4f;  // tiles
 // steering finger before the next segment starts.
 inline constexpr int kRunMargin = 16;
 inline constexpr int kSettle = 8;
-// The scroll band: while running the player stays this far from the window's
-// left edge, so an object comes into view this many pixels ahead of him.
-inline constexpr float kViewAhead = 300.f;
+// The scroll band: while running the player stays this far from the
+// window's left edge, so an object comes into view when its middle is less
+// than the window's width plus half its picture's width from there.
+inline constexpr float kRunningScreenX = 192.f;
 
 // Ticks to run `tiles` at `pixelsPerTick` from where a hop left him.
 int runTicks(float tiles, float pixelsPerTick);
@@ -197,6 +198,16 @@ struct SegmentAsk {
 };
 Cursor paintSegment(Build& b, Cursor at, const SegmentAsk& ask);
 float runSpeedFor(const LevelStyle& style);
+// The object of a segment that waits out of view until the player comes
+// near (a fireball, a moving platform): where it stands, in tiles right of
+// the segment's post, and how far ahead of the running player, in pixels,
+// it comes into view.
+struct TimedObject {
+    float at;
+    float comesIntoView;
+};
+bool isTimed(const SegmentAsk& ask);
+TimedObject timedObjectOf(const SegmentAsk& ask);
 // The columns a segment takes, its exit post included.
 int segmentWidth(const LevelStyle& style, const SegmentAsk& ask);
 // Its ground row change (positive: down).

@@ -196,27 +196,6 @@ void groundRange(const SegmentAsk& a, int& lo, int& hi) {
     }
 }
 
-bool isTimed(const SegmentAsk& a) {
-    if (a.kind == Segment::Fireball) return true;
-    return a.kind == Segment::Platform && a.variant != level::tile::kPlatformSinking &&
-           a.variant != level::tile::kPlatformBreaking;
-}
-
-// Where the timed segment's object stands, in tiles right of its post, and
-// how far ahead of the player it comes into view.
-void timedObject(const SegmentAsk& a, float& at, float& ahead) {
-    if (a.kind == Segment::Fireball) {
-        at = 2.5f;
-        ahead = kViewAhead;
-        return;
-    }
-    const int cols[] = {4, 5, 5, 3, 5, 8};
-    at = 0.f;
-    for (size_t i = 0; i < 6; ++i)
-        if (kPlatformKinds[i] == a.variant) at = float(cols[i]) + 0.5f;
-    ahead = kViewAhead + 32.f;  // the platform picture's half width beyond the enemies'
-}
-
 int featureCost(const LevelStyle& style, const SegmentAsk& a) {
     return segmentWidth(style, a) + (isTimed(a) ? kLeadInRun : 0) + (a.kind == Segment::ConeShot ? 12 : 0) + 12;
 }
@@ -279,9 +258,8 @@ public:
             lead.size = kLeadInRun;
             const int start = b_.route.now();
             at = paintSegment(b_, at, lead);
-            float objectAt, ahead;
-            timedObject(ask, objectAt, ahead);
-            const float distance = float(kLeadInRun) + objectAt + kPressedOffset - ahead / 27.f;
+            const TimedObject o = timedObjectOf(ask);
+            const float distance = float(kLeadInRun) + o.at + kPressedOffset - o.comesIntoView / 27.f;
             int t = 0;
             while (runDistance(t) < distance) ++t;
             b_.comesIntoView = start + t;

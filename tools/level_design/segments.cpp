@@ -9,8 +9,6 @@
 namespace design {
 namespace {
 
-using pack::Layer;
-
 // ---- what a route does between two posts --------------------------------------------------------
 const Hop& tapHop(const LevelStyle& s) { return s.underwater ? kTapStroke : kTapHop; }
 const Hop& longHop(const LevelStyle& s) { return s.underwater ? kLongStroke : kLongHop; }
@@ -40,8 +38,8 @@ struct Recorder {
 };
 
 // ---- decorations and collectables along a run ----------------------------------------------------------------
-const int kDecorations[] = {tile::kGrass1, tile::kGrass2, tile::kGrass3, tile::kMushroom1, tile::kMushroom2,
-                            tile::kMushroom3, tile::kBush1, tile::kBush2};
+const int kDecorations[] = {tile::kGrass1,    tile::kGrass2, tile::kGrass3, tile::kMushroom1,      tile::kMushroom2,
+                            tile::kMushroom3, tile::kBush1,  tile::kBush2,  tile::kDecorationStack};
 
 // Coins in the row above the walking row, cones and decorations in the
 // walking row (the "Info" layer holds one marker a cell); over a long run
@@ -63,8 +61,8 @@ void dressRun(Build& b, int from, int to, int g, bool cones) {
             c.info(col, g - 1, tile::kCandle);
             continue;
         }
-        const int deco = kDecorations[b.rnd.next(8)];
-        if (deco == tile::kDecorationStack && b.style.underwater) continue;
+        const int deco = kDecorations[b.rnd.next(9)];
+        if (deco == tile::kDecorationStack && b.style.underwater) continue;  // it makes nothing there
         c.info(col, g - 1, deco);
     }
 }
@@ -486,6 +484,8 @@ Cursor sniper(Build& b, Cursor at, const SegmentAsk& ask) {
 // The fireball's cycle from the tick it comes into view: it leaps from
 // kLeapFrom to kLeapTo and repeats every kFireCycle ticks.
 constexpr int kLeapFrom = 11, kLeapTo = 170, kFireCycle = 330;
+constexpr int kFireballCol = 2;           // in the pit's middle, after the post
+constexpr float kFireballPicture = 27.f;  // pixels wide
 constexpr int kFireMargin = 30;
 constexpr int kLongHopPasses = 40;  // ticks the long hop needs to pass the pit
 
@@ -497,7 +497,7 @@ Cursor fireball(Build& b, Cursor at, const SegmentAsk& ask) {
         for (int r = 0; r < b.canvas.height(); ++r) b.canvas.items(c, r, 0);
         for (int r = std::max(g, kBottomRow - 1); r <= kBottomRow; ++r) b.canvas.water(c, r, tile::kLava);
     }
-    b.canvas.info(P + 2, kBottomRow - 1, tile::kFireball);
+    b.canvas.info(P + kFireballCol, kBottomRow - 1, tile::kFireball);
     b.canvas.row(P + 1, P + 3, g - 5, tile::kCoin);
     b.canvas.post(E, g);
     // Hop while the fireball sits in the lava.
@@ -529,9 +529,11 @@ const PlatformShape kPlatforms[] = {
     {tile::kPlatformBreaking, 5, 0.f, 0.f}, {tile::kPlatformUpLeft, 8, -1.f, 1.f},
 };
 constexpr int kPlatformPit = 12;      // pit columns after the post
+constexpr float kPlatformPicture = 88.f;  // pixels wide
 constexpr int kPlatformHalf = 107;    // ticks of each half of a moving platform's path
 constexpr float kDeckHalf = 46.7f;    // how far off its middle the player can stand on it
 constexpr int kPlatformSlack = 12;    // ticks the planner allows either way
+constexpr int kLeaveDeck = 3, kLeaveDeckAgain = 12;  // jump touches after the landing
 
 // Its offset from the start after `ticks` in view.
 float pathOffset(int ticks) {
@@ -585,9 +587,9 @@ Cursor platform(Build& b, Cursor at, const SegmentAsk& ask) {
     r.hop(kLongHop);
     // Off the deck again at once: the second touch is a second jump if the
     // first came on the deck, the jump off it if the first came too early.
-    r.jump(lands + 3, 30);
-    r.jump(lands + 40, 6);
-    r.wait(lands + 40 + runTicks(float(E - P - kPlatformPit) + 4.f, kRunSpeed) + 30);
+    r.jump(lands + kLeaveDeck, kLongHop.hold);
+    r.jump(lands + kLeaveDeckAgain, kLongHop.hold);
+    r.wait(lands + kLeaveDeckAgain + kLongHop.landsAfter + runTicks(float(E - P - kPlatformPit), kRunSpeed));
     r.steerLift();
     r.wait(kSettle);
     return rec.done({E, g});
@@ -637,6 +639,19 @@ Cursor rope(Build& b, Cursor at, const SegmentAsk& ask) {
 }  // namespace
 
 float runSpeedFor(const LevelStyle& style) { return runSpeed(style); }
+
+bool isTimed(const SegmentAsk& a) {
+    if (a.kind == Segment::Fireball) return true;
+    return a.kind == Segment::Platform && a.variant != tile::kPlatformSinking && a.variant != tile::kPlatformBreaking;
+}
+
+TimedObject timedObjectOf(const SegmentAsk& a) {
+    const float window = float(kRouteWindowWidth) - kRunningScreenX;
+    if (a.kind == Segment::Fireball) return {kFireballCol + 0.5f, window + kFireballPicture / 2.f};
+    for (const PlatformShape& p : kPlatforms)
+        if (p.code == a.variant) return {float(p.col) + 0.5f, window + kPlatformPicture / 2.f};
+    return {0.f, window};
+}
 
 int segmentWidth(const LevelStyle& s, const SegmentAsk& ask) {
     switch (ask.kind) {

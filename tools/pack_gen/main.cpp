@@ -1,9 +1,10 @@
 // mb_pack_gen MANIFEST OUTDIR
 //
 // Writes the placeholder asset pack that the manifest describes: pictures,
-// sheets, fonts, tile sets and maps into OUTDIR/27/ and OUTDIR/54/, sounds
-// and music into OUTDIR/. Files that an earlier run wrote and the manifest
-// no longer names are removed. Output is the same on every run.
+// sheets, fonts, tile sets and maps into OUTDIR/27/ and OUTDIR/54/, sounds,
+// music and the levels' routes into OUTDIR/. Files that an earlier run
+// wrote and the manifest no longer names are removed. Output is the same on
+// every run.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
