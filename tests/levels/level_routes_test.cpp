@@ -71,8 +71,19 @@ constexpr unsigned kPlayableToday = design::kNeedsCollecting | design::kNeedsPow
 // Each segment up to the first that needs more: at its last tick the player
 // stands still, pressed against the post at its exit.
 TEST(LevelRoutes, SegmentsThatNeedNoMoreThanTodaysPlayReachTheirExits) {
-    // World 1, the lower tower and a level with a wall-jump shaft.
-    for (int level : {1, 2, 3, 4, 5, 6, 7, 8, 15, 46}) {
+    // World 1, the lower tower, and the first level that comes to a
+    // wall-jump shaft on the way.
+    std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8, 15};
+    for (int level = 25; level <= 64 && levels.size() < 10; ++level)
+        for (const design::PlacedSegment& s : design::planLevel(level).segments) {
+            if (s.needs & ~kPlayableToday) break;
+            if (s.kind == design::Segment::PotClimb) {
+                levels.push_back(level);
+                break;
+            }
+        }
+    ASSERT_EQ(levels.size(), 10u) << "no level comes to a wall-jump shaft";
+    for (int level : levels) {
         SCOPED_TRACE("level " + std::to_string(level));
         const design::LevelPlan plan = design::planLevel(level);
         RoutePlay play(plan);

@@ -179,7 +179,6 @@ struct Build {
     const LevelStyle& style;
     Random& rnd;
     std::vector<PlacedSegment>& placed;
-    int potsPlaced = 0;
     // The tick at which the object of the next timed segment (a fireball, a
     // moving platform) comes into view; the planner sets it.
     int comesIntoView = 0;

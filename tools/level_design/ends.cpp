@@ -199,7 +199,6 @@ void paintTowerClimb(Build& b, int fromRow, int toRow, const std::vector<int>& p
             for (int col = kClimbWidth + 1; col <= kPotPlankTo; ++col) c.items(col, row, tile::kPlank);
             c.items(kPotPlankTo + 1, row - 1, kPost);
             c.info(kPotPlankTo, row - 1, tile::kGoldPot);
-            ++b.potsPlaced;
             r.steerRight();
             r.wait(runTicks(float(kPotPlankTo), kRunSpeed) + 20);
             r.steerLeft();

@@ -296,7 +296,6 @@ Cursor potShelf(Build& b, Cursor at, const SegmentAsk& ask) {
     for (int c = P + 2; c <= P + 8; ++c) b.canvas.items(c, shelf, tile::kPlank);
     b.canvas.row(P + 3, P + 6, shelf - 1, tile::kCoin);
     b.canvas.info(P + 7, shelf - 1, tile::kGoldPot);
-    ++b.potsPlaced;
     b.canvas.post(E, g);
     hopAndRun(b, longHop(b.style), float(E - P) + 1.f);
     return rec.done({E, g});
@@ -323,7 +322,6 @@ Cursor potClimb(Build& b, Cursor at, const SegmentAsk& ask) {
     for (int c = P + kShaftRight + 1; c <= P + 16; ++c) b.canvas.items(c, ledge, kStep);
     b.canvas.row(P + 9, P + 14, ledge - 1, tile::kCoin, 2);
     b.canvas.info(P + 12, ledge - 1, tile::kGoldPot);
-    ++b.potsPlaced;
     b.canvas.post(E, g);
     RouteBuilder& r = b.route;
     r.hop(kTapHop);
