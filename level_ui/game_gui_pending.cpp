@@ -16,7 +16,12 @@ void gameGUI::Tutorial1() {}
 void gameGUI::Tutorial2() {}
 void gameGUI::finishTutorial() {}
 
-void gameGUI::gameOver() {}
+// Until the lost screen is built: the flags the level scene relies on.
+void gameGUI::gameOver() {
+    if (levelLost || levelWon) return;
+    levelLost = true;
+    inputBlocked = true;
+}
 void gameGUI::LevelLostSound() {}
 void gameGUI::pushRestart(eng::Ref*) {}
 void gameGUI::pushMainMenu(eng::Ref*) {}

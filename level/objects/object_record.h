@@ -231,6 +231,9 @@ struct Projectile {
 };
 
 // ---- `debris`: pieces of broken blocks ----------------------------------------------
+// Every sprite in `debris` carries this tag; its removal takes it out of the array.
+inline constexpr int kDebrisTag = 100;
+
 struct Debris {
     explicit Debris(Record& r) : wet(r.objKind), velX(r.objVelX), velY(r.objVelY) {}
     float& wet;  // 1 until the piece first reaches water, then 2

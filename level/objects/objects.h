@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "eng/node.h"
+#include "eng/sprite.h"
 #include "eng/types.h"
 
 class GameScene;
@@ -77,6 +78,12 @@ void platformPass(GameScene& g);
 // ---- blocks (blocks.cpp) -----------------------------------------------------------------
 void placeStoneBlock(GameScene& g, const ScanCell& at);
 void placeItemBlock(GameScene& g, const ScanCell& at);
+// A struck block pulses and knocks out, frees or tosses what stands on it.
+void knockOutOnBlock(GameScene& g, eng::Sprite* block);
+// A broken block counts and bursts into its pieces at `position` (map coordinates).
+void burstBlock(GameScene& g, eng::Vec2 position, int picture, int tag, int kind);
+// Every piece in `debris` one frame on.
+void moveDebris(GameScene& g);
 
 // ---- power-ups (power_ups.cpp) -----------------------------------------------------------
 bool isPowerUp(int info);
@@ -96,6 +103,8 @@ void enemyPass(GameScene& g);
 bool isCollectable(int info);
 // `goldPotsSeen` counts the gold-pot cells of the scan so far.
 void placeCollectable(GameScene& g, const ScanCell& at, int& goldPotsSeen);
+// The frame's pick-up: the gem, then at most one coin, cone or pot the player touches.
+void collect(GameScene& g);
 
 // ---- projectiles (projectiles.cpp) -----------------------------------------------------------
 // A pine cone thrown from the player's hand the way he faces.
