@@ -13,6 +13,8 @@
 #include "app/bridge.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
+#include "eng/file_utils.h"
+#include "eng/frame_cache.h"
 #include "eng/gl_view.h"
 #include "eng/jni_support.h"
 #include "eng/layer.h"
@@ -20,6 +22,10 @@
 #include "eng/notification_center.h"
 #include "eng/scene.h"
 #include "eng/settings.h"
+#include "eng/texture_cache.h"
+#include "level/game_scene.h"
+#include "level/tile_classes.h"
+#include "level_ui/game_gui.h"
 #include "menu/menu_scene.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
@@ -30,6 +36,8 @@ JavaVM* g_vm = nullptr;
 int g_foregroundNotices = 0;
 eng::RecordingAudioBackend* g_audio = nullptr;
 std::vector<std::string> g_input;
+// A level scene played by the probe, out of the director's way of the app.
+eng::Ptr<eng::Scene> g_level;
 
 // Writes down every touch and back key that reaches the running scene.
 class InputRecorder : public eng::Layer {
@@ -220,3 +228,73 @@ PROBE(void, recordInput)(JNIEnv*, jclass) {
     running->addChild(recorder);
 }
 PROBE(jobjectArray, inputCalls)(JNIEnv* env, jclass) { return toJava(env, g_input); }
+
+// A level of the generated pack, built and run as the game does, its intro
+// over; slot A holds the reached level and the health.
+PROBE(jboolean, openLevel)(JNIEnv* env, jclass, jstring packDir, jint level, jint reached, jint health) {
+    g_level = nullptr;
+    eng::Director::reset();
+    eng::FrameCache::shared().removeAllSpriteFrames();
+    eng::TextureCache::shared().removeAllTextures();
+    eng::FileUtils::shared().setAssetRoot(text(env, packDir));
+    eng::FileUtils::shared().setSizeFolder("27");
+    eng::Director::instance().setWinSize(eng::Size(480.f, 320.f));
+    eng::Settings& s = eng::Settings::shared();
+    s.close();
+    s.setInt("tileSize", 27);
+    s.setInt("currentSlot", 1);
+    s.setInt("currentLevel", level);
+    s.setInt("AtempLevel", reached);
+    s.setInt("AtempLifes", 5);
+    s.setInt("AtempState", health);
+    s.setInt("AtempTutorial", 99);
+    s.setBool("Tutorial", true);
+    g_level = GameScene::scene();
+    if (!g_level) return JNI_FALSE;
+    eng::Director::instance().runWithScene(g_level.get());
+    for (int i = 0; i < 600; ++i) {
+        eng::Director::instance().tick(1.f / 60.f);
+        GameScene* g = GameScene::sharedInstance();
+        if (g && !g->gui->inputBlocked) return JNI_TRUE;
+    }
+    return JNI_FALSE;
+}
+
+PROBE(void, levelTicks)(JNIEnv*, jclass, jint ticks) {
+    for (int i = 0; i < ticks; ++i) eng::Director::instance().tick(1.f / 60.f);
+}
+
+PROBE(void, closeLevel)(JNIEnv*, jclass) {
+    g_level = nullptr;
+    eng::Director::reset();
+}
+
+// Values of the level in play: "playerFrame", "levelLost", "health", "mapX".
+PROBE(jfloat, levelValue)(JNIEnv* env, jclass, jstring name) {
+    GameScene* g = GameScene::sharedInstance();
+    if (!g) return -1.f;
+    const std::string n = text(env, name);
+    if (n == "playerFrame") return static_cast<jfloat>(g->playerFrame);
+    if (n == "levelLost") return g->gui->levelLost ? 1.f : 0.f;
+    if (n == "health") return static_cast<jfloat>(g->gui->health);
+    if (n == "mapX") return g->tileMap->positionX();
+    return -1.f;
+}
+
+// Changes to the level in play: "timeLeft", "secondTick" (the overlay's
+// clock), "feetY" (the player's height), "hazardAtFeet" (the tile under
+// the player's left foot becomes that "Items" tile).
+PROBE(void, setLevelValue)(JNIEnv* env, jclass, jstring name, jfloat value) {
+    GameScene* g = GameScene::sharedInstance();
+    if (!g) return;
+    const std::string n = text(env, name);
+    if (n == "timeLeft") g->gui->timeLeft = static_cast<int>(value);
+    if (n == "secondTick") g->gui->secondTick = static_cast<int>(value);
+    if (n == "feetY") g->player->setPositionY(value);
+    if (n == "hazardAtFeet") {
+        const eng::Vec2 p = level::moveProbePoint(level::kLeftLow, g->player->position(), g->tileSize, g->unit);
+        const level::Cell c =
+            level::cellOf(p, g->tileMap->position(), g->tileSize, g->tileMap->mapSize().height);
+        g->itemsLayer->setTileGID(static_cast<uint32_t>(value), c.col, c.row);
+    }
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -133,6 +134,10 @@ protected:
         for (const std::string& l : log_)
             if (l.find(text) != std::string::npos) ++n;
         return n;
+    }
+    // Lines that are exactly `text`.
+    size_t loggedLine(const std::string& text) const {
+        return static_cast<size_t>(std::count(log_.begin(), log_.end(), text));
     }
     std::string logText() const {
         std::string all;

@@ -194,21 +194,27 @@ TEST_F(PlayTest, WalkingIntoDeepWaterStartsTheSwimQuietly) {
 }
 
 // A hazard at foot height hurts once the countdown has run out: 59 frames of
-// safety after each hit; the last health point starts the death sequence.
+// safety after each hit; the last health point starts the death sequence,
+// which runs once: health stops at 0 and the overlay's lost flag is raised.
 TEST_F(PlayTest, HazardsHurtOnlyWhenNotInvulnerable) {
     ASSERT_TRUE(play(play_test::wideMap({"..S^...."})));
     stand();
     g->gui->health = 3;
     putOnMap({3.5f * g->tileSize, onMap().y});
     std::vector<int> hits;
-    for (int frame = 1; frame <= 119; ++frame) {
+    for (int frame = 1; frame <= 240; ++frame) {
         const int before = g->gui->health;
         step();
         if (g->gui->health != before) hits.push_back(frame);
+        if (frame == 119) {
+            EXPECT_EQ(loggedLine("33"), 1u) << "no blink, the death sequence reports the reached level";
+            EXPECT_TRUE(g->gui->levelLost);
+        }
     }
     EXPECT_EQ(hits, (std::vector<int>{1, 60, 119}));
     EXPECT_EQ(g->gui->health, 0);
-    EXPECT_EQ(logged("Game over"), 1u) << "no blink, the death sequence";
+    EXPECT_EQ(g->playerFrame, 7);
+    EXPECT_EQ(loggedLine("33"), 1u) << "one report of the reached level";
     EXPECT_EQ(played("LooseShamrock.ogg"), 2);
 }
 
@@ -266,7 +272,8 @@ TEST_F(PlayTest, NoHitAfterTheWin) {
     g->Getroffen1();
     EXPECT_EQ(g->gui->health, 1);
     EXPECT_EQ(g->invulnerableFrames, 0);
-    EXPECT_EQ(logged("Game over"), 0u);
+    EXPECT_NE(g->playerFrame, 7);
+    EXPECT_FALSE(g->gui->levelLost);
 }
 
 TEST_F(PlayTest, TheCheckpointIsTakenOnce) {

@@ -56,4 +56,15 @@ public final class Probe {
     public static native String[] inputCalls();
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
+
+    // A level of the generated pack played without the app around it.
+    /** Builds and runs the level with slot A's reached level and health; true once its intro is over. */
+    public static native boolean openLevel(String packDir, int level, int reached, int health);
+    /** Steps the running level by ticks of 1/60 s. */
+    public static native void levelTicks(int ticks);
+    public static native void closeLevel();
+    /** "playerFrame", "levelLost" (1 or 0), "health", "mapX"; -1 for anything else. */
+    public static native float levelValue(String name);
+    /** "timeLeft", "secondTick", "feetY", "hazardAtFeet" (an "Items" tile under the player's left foot). */
+    public static native void setLevelValue(String name, float value);
 }
