@@ -62,6 +62,7 @@ TEST_F(GuiTest, DesignPointScalesEachAxis) {
 TEST_F(GuiTest, StartState) {
     eng::Ptr<WorldLevelScene> map = WorldLevelScene::create();
     ASSERT_EQ(WorldLevelScene::sharedInstance(), map.get());
+    audio->clear();  // the map preloads sounds of its own
     set("Tutorial", true);
     gameGUI* g = build();
 

@@ -1,4 +1,4 @@
-// Shared set-up of the map tests: a window, the generated pack as asset
+// Shared set-up of the map-side tests: a window, the generated pack as asset
 // root, a settings store in a fresh file with a started slot A, the
 // recording audio backend, the bridge calls captured, the scene routes
 // filled, and the map run in an entry state with touches sent through the
@@ -43,6 +43,7 @@ protected:
         });
         eng::FrameCache::shared().removeAllSpriteFrames();
         eng::TextureCache::shared().removeAllTextures();
+        eng::resetLogOnce();
         eng::FileUtils::shared().setAssetRoot(MB_ASSET_DIR);
         ASSERT_TRUE(std::filesystem::exists(std::string(MB_ASSET_DIR) + "/.pack_files"))
             << "no pack at " << MB_ASSET_DIR << ": build the mb_assets target";
@@ -82,7 +83,7 @@ protected:
     }
 
     // The window, with the tile size and picture set the title menu picks.
-    void window(float w, float h) {
+    static void window(float w, float h) {
         eng::Director::instance().setWinSize(eng::Size(w, h));
         const int tile = w > 854.f ? 54 : 27;
         setInt("tileSize", tile);
@@ -124,6 +125,11 @@ protected:
         lift(p);
     }
     void back() { touches().keyBackClicked(); }
+    static void touch(eng::Vec2 at, bool lift = true) {
+        eng::TouchDispatcher& td = eng::Director::instance().touchDispatcher();
+        td.touchesBegan({{1, at}});
+        if (lift) td.touchesEnded({{1, at}});
+    }
 
     // The window point at the middle of a node.
     static eng::Vec2 middleOf(const eng::Node* node) {
