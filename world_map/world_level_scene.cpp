@@ -305,8 +305,6 @@ void WorldLevelScene::enterNewGame() {
         inputReady = false;
         settleCounter = 0;
         openStoryLayer();
-        setTouchEnabled(false);
-        comicItem->setEnabled(false);
     }
     eng::log("New game 2");
 }

@@ -11,6 +11,7 @@
 #include "eng/settings.h"
 #include "eng/transition.h"
 #include "world_map/map_common.h"
+#include "world_map/story_layer.h"
 #include "world_map/world_level_scene.h"
 
 namespace {
@@ -222,6 +223,12 @@ void WorldLevelScene::pushStory(eng::Ref*) {
 }
 
 void WorldLevelScene::openStoryLayer() {
+    // The comic of the world: the button shows only on worlds 1, 2 and 8,
+    // whose comics are states 1, 2 and 8; a new game opens the first one.
+    // A world without a comic opens none, and the map keeps its touches.
+    eng::Ptr<StoryLayer> story = StoryLayer::newStoryLayerWithState(currentWorld);
+    if (!story) return;
+    storyLayer = addChild(story, kStoryZ);
     setTouchEnabled(false);
     comicItem->setEnabled(false);
 }
