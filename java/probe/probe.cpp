@@ -11,8 +11,10 @@
 
 #include "app/app_delegate.h"
 #include "app/bridge.h"
+#include "app/scene_routes.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
+#include "eng/file_utils.h"
 #include "eng/gl_view.h"
 #include "eng/jni_support.h"
 #include "eng/layer.h"
@@ -20,6 +22,7 @@
 #include "eng/notification_center.h"
 #include "eng/scene.h"
 #include "eng/settings.h"
+#include "level/game_scene.h"
 #include "menu/menu_scene.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
@@ -168,6 +171,9 @@ PROBE(jstring, getString)(JNIEnv* env, jclass, jstring key, jstring def) {
     return eng::jni::newString(env, eng::Settings::shared().getString(text(env, key), text(env, def)));
 }
 PROBE(void, flush)(JNIEnv*, jclass) { eng::Settings::shared().flush(); }
+PROBE(void, setInt)(JNIEnv* env, jclass, jstring key, jint value) {
+    eng::Settings::shared().setInt(text(env, key), value);
+}
 
 PROBE(jint, storedInt)(JNIEnv* env, jclass, jstring key, jint def) {
     return readStored([&](eng::Settings& s) { return s.getInt(text(env, key), def); });
@@ -197,6 +203,20 @@ PROBE(jboolean, titleSceneRunning)(JNIEnv*, jclass) {
     return running && title && title->parent() == running && title->isRunning();
 }
 PROBE(void, clearTitleLayer)(JNIEnv*, jclass) { MenuScene::setSharedInstanceNULL(); }
+PROBE(void, useAssets)(JNIEnv* env, jclass, jstring folder) { eng::FileUtils::shared().setAssetRoot(text(env, folder)); }
+// The map in an entry state in place of the running scene, as the slot
+// screen opens it; it runs from the next frame.
+PROBE(jboolean, openMap)(JNIEnv*, jclass, jint state) {
+    eng::Ptr<eng::Scene> map = scenes::mapScene(state);
+    if (!map) return false;
+    eng::Director::instance().replaceScene(map.get());
+    return true;
+}
+PROBE(jboolean, levelSceneRunning)(JNIEnv*, jclass) {
+    eng::Director& director = eng::Director::instance();
+    GameScene* level = GameScene::sharedInstance();
+    return !director.isInTransition() && level && level->parent() == director.runningScene();
+}
 PROBE(jint, foregroundNotices)(JNIEnv*, jclass) { return g_foregroundNotices; }
 
 PROBE(void, recordAudio)(JNIEnv*, jclass) { g_audio = &eng::AudioPlayer::shared().useRecordingBackend(); }

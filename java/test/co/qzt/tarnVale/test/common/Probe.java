@@ -29,6 +29,7 @@ public final class Probe {
     public static native boolean getBool(String key, boolean def);
     public static native String getString(String key, String def);
     public static native void flush();
+    public static native void setInt(String key, int value);
     // What the store's file holds (read through a second store).
     public static native int storedInt(String key, int def);
     public static native boolean storedBool(String key, boolean def);
@@ -46,6 +47,12 @@ public final class Probe {
     public static native boolean titleLayerExists();
     public static native boolean titleSceneRunning();
     public static native void clearTitleLayer();
+    /** Points the engine at an asset folder (the generated pack). */
+    public static native void useAssets(String folder);
+    /** Replaces the running scene by the map in an entry state, through the scene routes. */
+    public static native boolean openMap(int state);
+    /** The level scene is the running scene (no transition under way). */
+    public static native boolean levelSceneRunning();
     /** Times "event_come_to_foreground" was posted since the probe loaded. */
     public static native int foregroundNotices();
     /** Puts a recording backend under the audio player. */
