@@ -7,11 +7,15 @@
 #include "eng/node.h"
 #include "eng/ref.h"
 #include "eng/sprite.h"
+#include "eng/types.h"
 
 namespace map_common {
 
 // Windows wider than this use the large pictures and the /1280 scales.
 inline constexpr float kWideWindow = 854.f;
+
+// A page dot not lit: the world left, or the level page not shown.
+inline constexpr eng::Color3B kDimDot{75, 75, 75};
 
 // The sprite sheet of world 1..8 (its backgrounds, clouds and the frames
 // every world names alike); null for other worlds. Worlds 4 to 8 use the

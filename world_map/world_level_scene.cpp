@@ -37,8 +37,6 @@ constexpr float kPageDotX = 153.f;
 constexpr float kPageDotStep = 22.f;
 constexpr float kPageDotY = 68.f;
 constexpr eng::Vec2 kLevelPageDots[] = {{231, 68}, {253, 68}};
-constexpr eng::Color3B kDotDim{75, 75, 75};
-constexpr float kIslandScale = 0.95f;
 constexpr float kIslandButtonScale = 1.1f;
 // The level layer's x on page p is 5 - 580 (p - 1) design units at entry.
 constexpr float kPageStride = 580.f;
@@ -210,7 +208,7 @@ eng::Ptr<eng::Menu> WorldLevelScene::buildPageDotsAndIsland() {
         dot->setPosition(designPoint(kPageDotX + kPageDotStep * static_cast<float>(i), kPageDotY));
         dot->setScale(1.f);
         dot->setTag(i);
-        dot->setColor(kDotDim);
+        dot->setColor(map_common::kDimDot);
     }
     for (int i = 0; i < 2; ++i) levelPageDots[i]->setPosition(designPoint(kLevelPageDots[i].x, kLevelPageDots[i].y));
     comicItem->setPosition(designPoint(443.f, 80.f));

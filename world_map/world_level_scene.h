@@ -38,8 +38,9 @@ public:
     static constexpr int kWorlds = 8;
     static constexpr int kIslandPage = 9;
     static constexpr int kDoorsPerWorld = 8;
-    // The island's tag on the strip.
+    // The island's tag on the strip, and its scale before the screen scale.
     static constexpr int kIslandTag = 9;
+    static constexpr float kIslandScale = 0.95f;
     // Z and tag of the black blink of a view switch, z of the story comic.
     static constexpr int kBlinkZ = 100;
     static constexpr int kBlinkTag = 100;
@@ -190,7 +191,7 @@ protected:
     friend eng::Ptr<L> scenes::createLayer();
 
 private:
-    // Construction in pieces (world_level_scene.cpp).
+    // Construction, step by step (world_level_scene.cpp).
     void buildHead();
     eng::Ptr<eng::Menu> buildPageDotsAndIsland();
     void buildDoors(const eng::Ptr<eng::Menu>& island);

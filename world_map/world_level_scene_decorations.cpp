@@ -27,7 +27,6 @@ constexpr uint8_t kWorldCloudOpacity = 230;
 constexpr float kCloudDrift = 0.25f;
 constexpr float kFrameTime = 0.1f;
 constexpr float kSnailFrameTime = 0.15f;
-constexpr eng::Color3B kDotDim{75, 75, 75};
 
 // Decorations that follow the far background sit at (far x + k s) / 4.
 constexpr float kFollowPlaces[3] = {300.f, 1050.f, 1800.f};
@@ -122,7 +121,7 @@ void WorldLevelScene::addWorldLevelStyle() {
     decorationKind = currentWorld;
     if (style->dimsOtherPageDot) {
         eng::Sprite* hidden = levelPageDots[currentPage == 2 ? 0 : 1];
-        hidden->setColor(kDotDim);
+        hidden->setColor(map_common::kDimDot);
     }
     (this->*style->decorate)();
     farBackground->setDisplayFrameWithName("Background_1_1b.png");

@@ -40,8 +40,6 @@ constexpr float kLevelPressScale = 1.15f;
 constexpr float kPressTime = 0.1f;
 constexpr float kWorldReleaseTime = 0.15f;
 constexpr float kLevelReleaseTime = 0.15f;
-constexpr float kIslandScale = 0.95f;
-constexpr eng::Color3B kDotDim{75, 75, 75};
 
 // The strip's design y for its design x: high over worlds 1, 2, 6 and 7,
 // low over 3 to 5 and from 8 on, sloping in between.
@@ -118,7 +116,12 @@ float screenXOf(const eng::Node* node) { return node->parent()->positionX() + no
 
 }  // namespace
 
-float WorldLevelScene::startMarker() const { return windowWidth > map_common::kWideWindow ? 500.f : 1000.f; }
+// No glide speed comes near these.
+float WorldLevelScene::startMarker() const {
+    constexpr float kWideMarker = 500.f;
+    constexpr float kMarker = 1000.f;
+    return windowWidth > map_common::kWideWindow ? kWideMarker : kMarker;
+}
 
 eng::Vec2 WorldLevelScene::touchPoint(eng::Vec2 window) const { return convertToNodeSpace(window); }
 
@@ -200,7 +203,7 @@ void WorldLevelScene::worldMapStep() {
             currentWorld = next;
             currentPage = 1;
             left->setDisplayFrameWithName("pageindicator_off.png");
-            left->setColor(kDotDim);
+            left->setColor(map_common::kDimDot);
             lit->setDisplayFrameWithName("pageindicator_on.png");
             lit->setColor(eng::colors::white);
         }
@@ -233,7 +236,7 @@ void WorldLevelScene::levelMapStep() {
     other->setDisplayFrameWithName("pageindicator_off.png");
     const bool dims = currentWorld == 1 || currentWorld == 2 || currentWorld == 3 || currentWorld == 6;
     shown->setColor(eng::colors::white);
-    other->setColor(dims ? kDotDim : eng::colors::white);
+    other->setColor(dims ? map_common::kDimDot : eng::colors::white);
 
     // Parallax of the level backgrounds.
     eng::Sprite* far = farBackground;

@@ -97,6 +97,26 @@ TEST_F(MapDecorations, ScreenScaleKeepsMirroringAndTheMiddleBirdFacesRight) {
     }
 }
 
+// Cloud i stands at its design x with a picture and a height drawn in turn.
+TEST_F(MapDecorations, WorldMapCloudsTakeTheirDrawnPicturesAndHeights) {
+    const uint32_t seed = 5;
+    eng::seedRandom(seed);
+    int picture[4], designY[4];
+    for (int i = 0; i < 4; ++i) {
+        picture[i] = 1 + static_cast<int>(eng::random() % 3);
+        designY[i] = 170 + static_cast<int>(eng::random() % 130);
+    }
+    eng::seedRandom(seed);
+    WorldLevelScene* map = open(0);
+    const float designX[] = {30, 205, 350, 515};
+    for (int i = 0; i < 4; ++i) {
+        eng::Sprite* cloud = map->decorationArrays[WorldLevelScene::kClouds]->at(i);
+        EXPECT_TRUE(shows(cloud, eng::format("LevelSelect_cloud_%02d.png", picture[i]))) << i;
+        EXPECT_EQ(cloud->position(), eng::Vec2(designX[i], static_cast<float>(designY[i]))) << i;
+        EXPECT_FLOAT_EQ(cloud->scale(), static_cast<float>((designY[i] / 400.0 + 0.4) * 480.0 / 640.0)) << i;
+    }
+}
+
 TEST_F(MapDecorations, WorldMapCloudsDriftAndComeBackHigh) {
     for (float width : {480.f, 1280.f}) {
         SCOPED_TRACE(width);
