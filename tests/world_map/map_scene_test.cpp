@@ -26,6 +26,7 @@ TEST_F(MapTest, EntryStatesOpenTheirViewWorldAndPage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " level " << c.level);
         eng::Director::reset();
+        audio->clear();
         setInt("AtempLevel", c.state == 2 ? 64 : c.level);
         setInt("currentLevel", c.level);
         set("AendStory", c.endStory);
@@ -35,6 +36,13 @@ TEST_F(MapTest, EntryStatesOpenTheirViewWorldAndPage) {
         EXPECT_EQ(map->currentWorld, c.world);
         EXPECT_EQ(map->currentPage, c.page);
         EXPECT_EQ(map->levelLayer->isVisible(), !c.worldMap);
+        // Back from a level the title music plays again.
+        const auto music = audio->events(eng::AudioEvent::Kind::PlayMusic);
+        ASSERT_EQ(music.size(), c.state == 2 ? 1u : 0u);
+        if (c.state == 2) {
+            EXPECT_EQ(music[0].file, "MainMenu.mp3");
+            EXPECT_TRUE(music[0].loop);
+        }
         EXPECT_EQ(map->farBackground->isVisible(), !c.worldMap);
         if (c.worldMap) {
             EXPECT_TRUE(shows(map->mapBackground, "LevelSelectBG.png"));
