@@ -154,10 +154,10 @@ TEST_F(GuiTest, PauseMenuItems) {
     EXPECT_FLOAT_EQ(g->retryItem->scale(), g->hudScale);
     EXPECT_FLOAT_EQ(g->resumeItem->scale(), 1);
 
-    // The buttons of later screens do nothing yet.
+    // Resume belongs to the open pause menu: while it is closed nothing happens.
     g->resumeItem->activate();
-    g->retryItem->activate();
     EXPECT_TRUE(javaCalls.empty());
+    EXPECT_EQ(timesPlayed("Continue.ogg"), 0);
 }
 
 TEST_F(GuiTest, SwitchesOffSilenceBoth) {
