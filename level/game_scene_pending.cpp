@@ -1,6 +1,7 @@
 // Level play still to be built: each operation here is declared with its
 // final signature and does nothing yet. Whoever builds one moves it to its
-// own file and deletes it here.
+// own file (a level object's pass to its kind's file in level/objects/, the
+// member here forwarding to it) and deletes it here.
 #include "level/game_scene.h"
 
 // ---- movement -------------------------------------------------------------------------

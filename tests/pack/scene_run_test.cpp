@@ -11,10 +11,12 @@
 #include "eng/label_bmfont.h"
 #include "eng/settings.h"
 #include "eng/sprite.h"
+#include "app/live_scene.h"
 #include "level/game_scene.h"
 #include "menu/menu_scene.h"
 #include "pack_sampler.h"
 #include "pack_test_util.h"
+#include "world_map/story_layer.h"
 
 namespace {
 
@@ -24,10 +26,22 @@ struct SceneCase {
     int ticks;
 };
 
+// A story comic laid out whole at once by a tap; comic 1 on its second page.
+eng::Ptr<eng::Scene> comic(int state, bool secondPage) {
+    eng::Ptr<StoryLayer> layer = StoryLayer::newStoryLayerWithState(state);
+    if (!layer) return nullptr;
+    if (secondPage) layer->pushContinue(nullptr);
+    layer->touchesBegan({});
+    return scenes::sceneHolding(layer);
+}
+
 const std::vector<SceneCase>& sceneCases() {
     static const std::vector<SceneCase> cases = {
         {"pack sampler", [](const pack::Manifest& m) { return pack_test::makePackSampler(m); }, 10},
         {"title menu", [](const pack::Manifest&) { return MenuScene::scene(); }, 30},
+        {"story comic 1", [](const pack::Manifest&) { return comic(StoryLayer::kComic1, true); }, 30},
+        {"story comic 2", [](const pack::Manifest&) { return comic(StoryLayer::kComic2, false); }, 30},
+        {"story comic 3", [](const pack::Manifest&) { return comic(StoryLayer::kComic3, false); }, 30},
     };
     static const std::vector<SceneCase> all = [] {
         std::vector<SceneCase> list = cases;
