@@ -10,6 +10,7 @@
 #include "app/bridge.h"
 #include "app/gold_pots.h"
 #include "app/links.h"
+#include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"
 #include "eng/frame_cache.h"
@@ -43,6 +44,7 @@ constexpr int kLastLevel = 64;
 // Story comic states: after level 8 and after level 64.
 constexpr int kComicAfterLevel8 = 2;
 constexpr int kComicAfterLevel64 = 8;
+constexpr int kStoryZ = 25;
 
 // The pots light one after another, 0.8 s apart, from 2 s on; the bonus
 // starts 2.4 s plus 2/3 s per counted pot.
@@ -253,6 +255,17 @@ void gameGUI::TimePoints(eng::Node*) {
         item->runAction(FadeIn::create(screen::kLateFadeSeconds));
     }
 
+    // After levels 8 and 64 the story comic comes first; the buttons under
+    // it take no taps until it is closed.
+    const int comic = levelNumber == 8 ? kComicAfterLevel8 : lastLevel ? kComicAfterLevel64 : 0;
+    if (comic) {
+        if (eng::Ptr<eng::Layer> layer = scenes::storyComic(comic)) {
+            storyLayer = addChild(layer, kStoryZ);
+            for (eng::MenuItem* item : offered) item->setEnabled(false);
+            schedule(&gameGUI::remUp, 0.f);
+        }
+    }
+
     pauseMenu->setTouchEnabled(true);
     topfA = topfB = topfC = false;
     levelNumber += 1;
@@ -265,9 +278,7 @@ void gameGUI::remUp(float) {
     storyRemovalRequested = false;
     if (storyLayer) removeChild(storyLayer, true);
     storyLayer = nullptr;
-    for (eng::MenuItem* item : {static_cast<eng::MenuItem*>(retryItem), static_cast<eng::MenuItem*>(mapItem),
-                                static_cast<eng::MenuItem*>(facebookItem), static_cast<eng::MenuItem*>(twitterItem)})
-        item->setEnabled(true);
+    for (eng::MenuItem* item : {retryItem, mapItem, facebookItem, twitterItem}) item->setEnabled(true);
 
     // The comic after the last level: the end story is seen.
     if (levelNumber == kLastLevel || levelNumber == kLastLevel + 1) {
