@@ -3,6 +3,8 @@
 // ways out (retry, map, continue), each taken once.
 #include "eng/transition.h"
 #include "gui_fixture.h"
+#include "level/game_scene.h"
+#include "world_map/tile_grid_transition.h"
 #include "world_map/world_level_scene.h"
 
 namespace {
@@ -271,6 +273,94 @@ TEST_F(GuiTest, MapSavesTheSlotAndFadesToTheLevelMap) {
     driver.run(1.6f);
     EXPECT_NE(WorldLevelScene::sharedInstance(), nullptr);
     EXPECT_EQ(WorldLevelScene::entryState, 2);
+}
+
+// The overlay of the level scene that runs once the transition is over.
+gameGUI* nextOverlay(eng::HeadlessDriver& driver) {
+    driver.step(2);
+    EXPECT_NE(dynamic_cast<TileGridTransition*>(eng::Director::instance().runningScene()), nullptr)
+        << "every new level starts through the grid";
+    driver.run(1.3f);
+    GameScene* level = GameScene::sharedInstance();
+    EXPECT_NE(level, nullptr);
+    if (!level) return nullptr;
+    EXPECT_EQ(level->parent(), eng::Director::instance().runningScene());
+    return level->gui;
+}
+
+struct PauseRetryCase {
+    int lives, after;
+};
+
+class PauseRetry : public GuiTest, public ::testing::WithParamInterface<PauseRetryCase> {};
+
+TEST_P(PauseRetry, CostsALifeButNotTheLast) {
+    const PauseRetryCase c = GetParam();
+    setInt("AtempLifes", c.lives);
+    gameGUI* g = playing();
+    g->pushBreak();
+    driver.run(0.5f);
+    tapOn(g->retryItem);
+    EXPECT_EQ(g->lives, c.after);
+    EXPECT_EQ(getInt("AtempLifes"), c.after);
+    gameGUI* again = nextOverlay(driver);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, g);
+    EXPECT_EQ(again->lives, c.after);
+    EXPECT_EQ(again->levelNumber, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PauseRetry,
+                         ::testing::Values(PauseRetryCase{1, 1}, PauseRetryCase{2, 1}, PauseRetryCase{3, 2}));
+
+TEST_F(GuiTest, RetryFromTheLostScreenTakesNoSecondLife) {
+    setInt("currentLevel", 4);
+    setInt("AtempLevel", 4);
+    setInt("AtempCheck", 1);
+    gameGUI* g = playing();
+    g->pushBreak();  // paused once in this try
+    driver.run(0.5f);
+    g->pushResume();
+    driver.run(1.f);
+    g->gameOver();
+    driver.run(2.f);
+    javaCalls.clear();
+    tapOn(g->retryItem);
+    EXPECT_EQ(g->lives, 4);
+    EXPECT_EQ(javaCalls, std::vector<std::string>{"hideAds"});
+    // Map and continue, tapped in the same moment, do nothing.
+    tapOn(g->mapItem);
+    g->pushMainMenu(nullptr);
+    EXPECT_EQ(timesPlayed("Button.ogg"), 1);
+    gameGUI* again = nextOverlay(driver);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->lives, 4);
+    EXPECT_EQ(again->levelNumber, 4);
+    EXPECT_EQ(again->checkPoint, 1) << "a retry starts at the checkpoint";
+    EXPECT_EQ(WorldLevelScene::sharedInstance(), nullptr);
+}
+
+TEST_F(GuiTest, ContinueStartsTheFallBackLevelOnce) {
+    setInt("AtempLifes", 1);
+    setInt("currentLevel", 7);
+    setInt("AtempLevel", 7);
+    gameGUI* g = playing();
+    g->gameOver();
+    driver.run(2.f);
+    auto* button = dynamic_cast<eng::MenuItemSprite*>(g->continueMenu->children()[0].get());
+    ASSERT_NE(button, nullptr);
+    tapOn(button);
+    EXPECT_FALSE(g->continueMenu->isTouchEnabled());
+    tapOn(button);
+    EXPECT_EQ(timesPlayed("Button.ogg"), 1);
+    EXPECT_EQ(getInt("currentLevel"), 5);
+    gameGUI* again = nextOverlay(driver);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->levelNumber, 5);
+    EXPECT_EQ(again->lives, 5);
+    EXPECT_EQ(again->zapfen, 5);
+    EXPECT_EQ(again->coins, 0);
+    EXPECT_EQ(again->score, 1);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "app/first_run.h"
+#include "eng/frame_cache.h"
 #include "gui_fixture.h"
+#include "level/game_scene.h"
+#include "world_map/story_layer.h"
+#include "world_map/tile_grid_transition.h"
 
 namespace {
 
@@ -320,6 +324,130 @@ TEST_F(GuiTest, BonusEndOffersTheButtons) {
     EXPECT_EQ(javaArgs[3][0].rfind("https://", 0), 0u);
     EXPECT_EQ(timesPlayed("Button.ogg"), 2);
     EXPECT_FALSE(g->leaving) << "the social buttons stay on the screen";
+}
+
+// The won screen with a short bonus.
+gameGUI* counted(gameGUI* g) {
+    g->timeLeft = 10;
+    g->gewonnen();
+    return g;
+}
+
+TEST_F(GuiTest, NextPlaysTheFollowingLevelOnce) {
+    setInt("currentLevel", 5);
+    setInt("AtempLevel", 5);
+    setInt("AtempCoins", 12);
+    gameGUI* g = counted(playing());
+    g->score = 4321;
+    driver.stepUntil([g] { return g->pauseMenu->isTouchEnabled(); }, 600);
+    driver.run(0.7f);
+    const int score = g->shownScore;
+    // A guardian's sheet that the next level does not load again.
+    eng::FrameCache& frames = eng::FrameCache::shared();
+    frames.addSpriteFramesWithFile("Guardian1.plist");
+    frames.addSpriteFramesWithFile("World_9.plist");
+    ASSERT_TRUE(frames.isSheetLoaded("Guardian1.plist"));
+
+    tapOn(g->nextItem);
+    EXPECT_TRUE(g->nextPressed);
+    EXPECT_FALSE(g->pauseMenu->isTouchEnabled());
+    tapOn(g->retryItem);
+    tapOn(g->mapItem);
+    EXPECT_EQ(timesPlayed("Button.ogg"), 1) << "the first way out wins";
+    EXPECT_FALSE(frames.isSheetLoaded("Guardian1.plist")) << "the level sheets go before the next level";
+    EXPECT_FALSE(frames.isSheetLoaded("World_9.plist"));
+    EXPECT_EQ(getInt("currentLevel"), 6);
+    EXPECT_EQ(getInt("AtempLevel"), 6);
+
+    driver.step(2);
+    ASSERT_NE(dynamic_cast<TileGridTransition*>(eng::Director::instance().runningScene()), nullptr);
+    driver.run(1.3f);
+    ASSERT_NE(GameScene::sharedInstance(), nullptr);
+    gameGUI* next = GameScene::sharedInstance()->gui;
+    EXPECT_EQ(next->levelNumber, 6);
+    EXPECT_EQ(next->shownScore, score);
+    EXPECT_EQ(next->coins, 12);
+    EXPECT_FALSE(next->topfA || next->topfB || next->topfC);
+}
+
+TEST_F(GuiTest, RetryAfterAWinReplaysTheWonLevel) {
+    setInt("currentLevel", 5);
+    setInt("AtempLevel", 5);
+    gameGUI* g = counted(playing());
+    driver.stepUntil([g] { return g->pauseMenu->isTouchEnabled(); }, 600);
+    driver.run(0.7f);
+    tapOn(g->retryItem);
+    EXPECT_EQ(getInt("currentLevel"), 5);
+    EXPECT_EQ(getInt("AtempLevel"), 6);
+    driver.run(1.4f);
+    ASSERT_NE(GameScene::sharedInstance(), nullptr);
+    EXPECT_EQ(GameScene::sharedInstance()->gui->levelNumber, 5);
+}
+
+struct ComicCase {
+    int level;
+    int state;
+    bool nextAfter;
+};
+
+class WonComic : public GuiTest, public ::testing::WithParamInterface<ComicCase> {};
+
+TEST_P(WonComic, ButtonsWaitUntilTheComicCloses) {
+    const ComicCase c = GetParam();
+    setInt("currentLevel", c.level);
+    setInt("AtempLevel", c.level);
+    set("AendStory", false);
+    gameGUI* g = counted(playing());
+    driver.stepUntil([g] { return g->pauseMenu->isTouchEnabled(); }, 600);
+    auto* story = dynamic_cast<StoryLayer*>(g->storyLayer);
+    ASSERT_NE(story, nullptr);
+    EXPECT_EQ(story->storyState, c.state);
+    EXPECT_EQ(story->zOrder(), 25);
+    EXPECT_EQ(story->parent(), g);
+    driver.run(0.7f);
+    for (eng::MenuItemSprite* item : {g->mapItem, g->retryItem, g->nextItem, g->facebookItem, g->twitterItem})
+        EXPECT_FALSE(item->isEnabled());
+    tapOn(g->mapItem);
+    EXPECT_FALSE(g->leaving) << "no button under the comic";
+    if (c.level == 64) {
+        EXPECT_GT(g->nextItem->position().y, 9000.f);
+        EXPECT_EQ(g->nextItem->opacity(), 0);
+    }
+
+    // The comic's close button asks the overlay; its next frame removes it.
+    javaCalls.clear();
+    javaArgs.clear();
+    story->pushBack(nullptr);
+    EXPECT_EQ(g->storyLayer, story);
+    driver.step(2);
+    EXPECT_EQ(g->storyLayer, nullptr);
+    EXPECT_FALSE(g->isScheduled(&gameGUI::remUp));
+    for (eng::MenuItemSprite* item : {g->mapItem, g->retryItem, g->facebookItem, g->twitterItem})
+        EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(g->nextItem->isEnabled(), c.nextAfter);
+    const bool message = javaCallsOf("showMessageBox") == 1;
+    EXPECT_EQ(message, c.level == 64);
+    EXPECT_EQ(getBool("AendStory"), c.level == 64);
+    if (c.level == 64) {
+        for (size_t i = 0; i < javaCalls.size(); ++i) {
+            if (javaCalls[i] != "showMessageBox") continue;
+            EXPECT_EQ(javaArgs[i], (std::vector<std::string>{"Congratulations!", "You have completed all levels!",
+                                                             "Cool :)", "NIL", "2"}));
+        }
+        EXPECT_FALSE(g->isTouchEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WonComic,
+                         ::testing::Values(ComicCase{8, StoryLayer::kComic2, true},
+                                           ComicCase{64, StoryLayer::kComic3, false}));
+
+TEST_F(GuiTest, NoComicAfterOtherGuardianLevels) {
+    setInt("currentLevel", 16);
+    gameGUI* g = counted(playing());
+    driver.stepUntil([g] { return g->pauseMenu->isTouchEnabled(); }, 600);
+    EXPECT_EQ(g->storyLayer, nullptr);
+    EXPECT_TRUE(g->nextItem->isEnabled());
 }
 
 }  // namespace
