@@ -56,4 +56,24 @@ public final class Probe {
     public static native String[] inputCalls();
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
+
+    // A level being played.
+    /** Where the game finds its pictures, sheets, sounds and maps. */
+    public static native void useAssets(String dir);
+    public static native void setInt(String key, int value);
+    public static native void setBool(String key, boolean value);
+    /** Starts a level scene for "currentLevel" as a map door does; false when none could be made. */
+    public static native boolean startLevel();
+    public static native boolean levelLive();
+    /** True also with no level live. */
+    public static native boolean levelInputBlocked();
+    public static native boolean pauseMenuOpen();
+    /** The level clock's seconds, -1 with no level live. */
+    public static native int levelTimeLeft();
+    /** The level scene's win step: the overlay's won screen. */
+    public static native void winLevel();
+    /** The won screen shows a story comic. */
+    public static native boolean storyShown();
+    /** The middle of "resume" or "storyClose" in view pixels (x, y from the top left); empty when not there. */
+    public static native float[] overlayButtonAt(String name);
 }
