@@ -273,8 +273,7 @@ private:
     void countLevelEnd();
     // The backdrop of the lost and won screens at z, window-filling.
     eng::Sprite* addEndBackdrop(int z);
-    // A frame, transparent, at z with scale s; null never (a missing frame
-    // gives an empty sprite).
+    // A frame of the end screens at z, scale s, transparent until it fades in.
     eng::Sprite* addScreenPicture(const std::string& frameName, eng::Vec2 at, int z);
     // Shows or hides a pause-menu item: a hidden one is transparent and takes
     // no taps.

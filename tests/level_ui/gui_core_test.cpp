@@ -337,7 +337,7 @@ TEST_F(GuiTest, SharedInstanceIsTheLastBuiltAndGoesWithIt) {
 
     gameGUI* third = build();
     driver.step(1);
-    pauseRunningLevel();  // the pause menu is not built yet: play goes on
+    pauseRunningLevel();  // the intro card holds play: no pause menu opens
     EXPECT_FALSE(third->pauseMenu->isVisible());
     eng::Director::reset();
     EXPECT_EQ(gameGUI::sharedInstance(), nullptr);

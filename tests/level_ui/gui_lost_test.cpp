@@ -363,4 +363,23 @@ TEST_F(GuiTest, ContinueStartsTheFallBackLevelOnce) {
     EXPECT_EQ(again->score, 1);
 }
 
+TEST_F(GuiTest, NextFromTheLostScreenPlaysTheLevelAfter) {
+    setInt("currentLevel", 5);
+    setInt("AtempLevel", 9);
+    setInt("AtempCheck", 1);
+    set("AtempTopfC", true);
+    gameGUI* g = playing();
+    g->gameOver();
+    driver.run(2.f);
+    tapOn(g->nextItem);
+    EXPECT_EQ(getInt("currentLevel"), 6);
+    EXPECT_EQ(getInt("AtempCheck"), 0);
+    EXPECT_FALSE(getBool("AtempTopfC"));
+    EXPECT_EQ(getInt("AtempLevel"), 9);
+    gameGUI* again = nextOverlay(driver);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->levelNumber, 6);
+    EXPECT_EQ(again->lives, 4);
+}
+
 }  // namespace
