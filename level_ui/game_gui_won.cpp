@@ -75,6 +75,16 @@ const RatingText& ratingText(const std::string& language) {
 }
 constexpr const char* kRatingDialog = "3";
 
+// Each flag asks once: the early prompt after level 6 or 3, the later one
+// after level 24.
+struct RatingPrompt {
+    const char* flag;
+    int level;
+    bool late;
+};
+constexpr RatingPrompt kRatingPrompts[] = {
+    {"lvlEightRate", 6, false}, {"lvlEightRate", 3, false}, {"lvlTwentyFourRate", 24, true}};
+
 struct CompletionText {
     const char* message;
     const char* title;
@@ -163,7 +173,7 @@ void gameGUI::gewonnen() {
                                              FadeIn::create(kPotFade)));
             n += 1;
         } else {
-            gold->setPosition(0.f, 99999.f);
+            gold->setPosition(0.f, 99999.f);  // far above the window
         }
         rim->runAction(Sequence::create(DelayTime::create(screen::kLateFadeDelay),
                                         FadeTo::create(screen::kLateFadeSeconds, kPotFrameOpacity)));
@@ -189,10 +199,9 @@ void gameGUI::gewonnen() {
         settings.flush();
         showMessageBoxJNINew(rating.message, title, rating.later, rating.rate, kRatingDialog);
     };
-    if (!settings.getBool("lvlEightRate", false) && levelNumber == 6) prompt("lvlEightRate", rating.earlyTitle);
-    if (!settings.getBool("lvlEightRate", false) && levelNumber == 3) prompt("lvlEightRate", rating.earlyTitle);
-    if (!settings.getBool("lvlTwentyFourRate", false) && levelNumber == 24)
-        prompt("lvlTwentyFourRate", rating.lateTitle);
+    for (const RatingPrompt& p : kRatingPrompts)
+        if (!settings.getBool(p.flag, false) && levelNumber == p.level)
+            prompt(p.flag, p.late ? rating.lateTitle : rating.earlyTitle);
 
     // The slot's records, at once.
     const auto key = [](const char* name) { return slotKey(name, kPlayerSlots); };
