@@ -17,7 +17,6 @@ void GameScene::calcGhostEffect() {}
 void GameScene::wallFog() {}
 
 // ---- level objects ---------------------------------------------------------------------
-void GameScene::moveItems() {}
 void GameScene::checkCoins() {}
 void GameScene::destroyEnemiethroughWall(eng::Sprite*) {}
 void GameScene::startStoneeffekt(eng::Vec2, int, int, int) {}

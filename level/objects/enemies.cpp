@@ -110,4 +110,7 @@ void placeEnemy(GameScene& g, const ScanCell& at) {
     g.addChild(enemy, g.world == 6 ? def.zOrderUnderwater : def.zOrder);
 }
 
+// Not built yet.
+void enemyPass(GameScene&) {}
+
 }  // namespace level::obj

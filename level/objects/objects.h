@@ -64,10 +64,15 @@ void placeDecoration(GameScene& g, const ScanCell& at);
 // ---- portals (portals.cpp) ---------------------------------------------------------------
 bool isPortal(int info);
 void placePortal(GameScene& g, const ScanCell& at);
+// The object mover's third pass: the player through a portal to its partner.
+void portalPass(GameScene& g);
 
 // ---- platforms (platforms.cpp) -----------------------------------------------------------
 bool isPlatform(int info);
 void placePlatform(GameScene& g, const ScanCell& at);
+// The object mover's first pass: every visible platform along its path,
+// holding and carrying the player who stands on it.
+void platformPass(GameScene& g);
 
 // ---- blocks (blocks.cpp) -----------------------------------------------------------------
 void placeStoneBlock(GameScene& g, const ScanCell& at);
@@ -83,6 +88,9 @@ bool isEnemy(int info);
 void placeEnemy(GameScene& g, const ScanCell& at);
 void placeSniper(GameScene& g, const ScanCell& at);
 void placeGuardian(GameScene& g, const ScanCell& at);
+// The object mover's second pass: every live enemy, power-up and item handed
+// to its kind's mover.
+void enemyPass(GameScene& g);
 
 // ---- collectables (collectables.cpp) -------------------------------------------------------
 bool isCollectable(int info);
@@ -92,5 +100,7 @@ void placeCollectable(GameScene& g, const ScanCell& at, int& goldPotsSeen);
 // ---- projectiles (projectiles.cpp) -----------------------------------------------------------
 // A pine cone thrown from the player's hand the way he faces.
 void throwCone(GameScene& g);
+// The object mover's last pass: thrown cones and enemy bullets in flight.
+void projectilePass(GameScene& g);
 
 }  // namespace level::obj

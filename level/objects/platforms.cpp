@@ -68,4 +68,7 @@ void placePlatform(GameScene& g, const ScanCell& at) {
     g.addChild(platform, 1);
 }
 
+// Not built yet.
+void platformPass(GameScene&) {}
+
 }  // namespace level::obj

@@ -65,4 +65,7 @@ void placePortal(GameScene& g, const ScanCell& at) {
     g.addChild(portal, 5);
 }
 
+// Not built yet.
+void portalPass(GameScene&) {}
+
 }  // namespace level::obj

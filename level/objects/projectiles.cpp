@@ -45,4 +45,7 @@ void throwCone(GameScene& g) {
     streak->runAction(eng::FadeTo::create(0.4f, 150));
 }
 
+// Not built yet.
+void projectilePass(GameScene&) {}
+
 }  // namespace level::obj
