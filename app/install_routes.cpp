@@ -5,6 +5,7 @@
 #include "level/game_scene.h"
 #include "level_ui/game_gui.h"
 #include "menu/menu_scene.h"
+#include "world_map/story_layer.h"
 #include "world_map/tile_grid_transition.h"
 #include "world_map/world_level_scene.h"
 
@@ -20,4 +21,5 @@ void installSceneRoutes() {
     routes.overlayStoryRemoval = [] {
         if (gameGUI* overlay = gameGUI::sharedInstance()) overlay->removeStoryLayer();
     };
+    routes.storyComic = [](int state) -> eng::Ptr<eng::Layer> { return StoryLayer::newStoryLayerWithState(state); };
 }

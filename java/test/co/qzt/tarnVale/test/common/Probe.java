@@ -29,7 +29,6 @@ public final class Probe {
     public static native boolean getBool(String key, boolean def);
     public static native String getString(String key, String def);
     public static native void flush();
-    public static native void setInt(String key, int value);
     // What the store's file holds (read through a second store).
     public static native int storedInt(String key, int def);
     public static native boolean storedBool(String key, boolean def);
@@ -47,8 +46,6 @@ public final class Probe {
     public static native boolean titleLayerExists();
     public static native boolean titleSceneRunning();
     public static native void clearTitleLayer();
-    /** Points the engine at an asset folder (the generated pack). */
-    public static native void useAssets(String folder);
     /** Replaces the running scene by the map in an entry state, through the scene routes. */
     public static native boolean openMap(int state);
     /** The level scene is the running scene (no transition under way). */
@@ -63,4 +60,24 @@ public final class Probe {
     public static native String[] inputCalls();
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
+
+    // A level being played.
+    /** Where the game finds its pictures, sheets, sounds and maps. */
+    public static native void useAssets(String dir);
+    public static native void setInt(String key, int value);
+    public static native void setBool(String key, boolean value);
+    /** Starts a level scene for "currentLevel" as a map door does; false when none could be made. */
+    public static native boolean startLevel();
+    public static native boolean levelLive();
+    /** True also with no level live. */
+    public static native boolean levelInputBlocked();
+    public static native boolean pauseMenuOpen();
+    /** The level clock's seconds, -1 with no level live. */
+    public static native int levelTimeLeft();
+    /** The level scene's win step: the overlay's won screen. */
+    public static native void winLevel();
+    /** The won screen shows a story comic. */
+    public static native boolean storyShown();
+    /** The middle of "resume" or "storyClose" in view pixels (x, y from the top left); empty when not there. */
+    public static native float[] overlayButtonAt(String name);
 }
