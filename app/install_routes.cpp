@@ -3,6 +3,7 @@
 #include "app/scene_routes.h"
 #include "level/game_scene.h"
 #include "menu/menu_scene.h"
+#include "menu/promo_scene.h"
 #include "world_map/world_level_scene.h"
 
 void installSceneRoutes() {
@@ -10,4 +11,5 @@ void installSceneRoutes() {
     routes.level = &GameScene::scene;
     routes.map = &WorldLevelScene::sceneWithState;
     routes.title = &MenuScene::scene;
+    routes.promotion = &PromoScene::scene;
 }
