@@ -29,6 +29,9 @@ public final class Probe {
     public static native boolean getBool(String key, boolean def);
     public static native String getString(String key, String def);
     public static native void flush();
+    public static native void setInt(String key, int value);
+    public static native void setBool(String key, boolean value);
+    public static native void setString(String key, String value);
     // What the store's file holds (read through a second store).
     public static native int storedInt(String key, int def);
     public static native boolean storedBool(String key, boolean def);
@@ -56,4 +59,15 @@ public final class Probe {
     public static native String[] inputCalls();
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
+
+    // Scenes.
+    /** Pictures, sheets and sounds from this folder (the pack the build made). */
+    public static native void useAssets(String dir);
+    /** Replaces the running scene by a new title menu, from the next frame on. */
+    public static native void openTitle();
+    /** The live title menu's screen (0 title, 1 slots, 2 options, 3 credits), or -1. */
+    public static native int titleScreen();
+    public static native int sceneStackSize();
+    /** The map's layer is live and its scene runs (no transition). */
+    public static native boolean mapRunning();
 }
