@@ -13,6 +13,7 @@
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "menu/menu_scene.h"
+#include "menu/promo_scene.h"
 #include "pack_sampler.h"
 #include "pack_test_util.h"
 
@@ -28,6 +29,20 @@ const std::vector<SceneCase>& sceneCases() {
     static const std::vector<SceneCase> cases = {
         {"pack sampler", [](const pack::Manifest& m) { return pack_test::makePackSampler(m); }, 10},
         {"title menu", [](const pack::Manifest&) { return MenuScene::scene(); }, 30},
+        {"title menu, first launch",
+         [](const pack::Manifest&) {
+             eng::Settings::shared().setBool("realStart", true);
+             return MenuScene::scene();
+         },
+         30},
+        {"title menu back from the map",
+         [](const pack::Manifest&) {
+             eng::Settings::shared().setBool("SlotStart", true);
+             eng::Settings::shared().setInt("AtempPoints", 10);
+             return MenuScene::scene();
+         },
+         60},
+        {"promotion screen", [](const pack::Manifest&) { return PromoScene::scene(); }, 10},
     };
     static const std::vector<SceneCase> all = [] {
         std::vector<SceneCase> list = cases;
