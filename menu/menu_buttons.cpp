@@ -321,7 +321,8 @@ void MenuScene::HeadTwoEffekt(eng::Node*) {
         puff->setOpacity(0);
         puff->runAction(MoveBy::create(kFogDrift, designPoint(p.drift)));
         puff->runAction(FadeIn::create(kFogFadeIn));
-        puff->runAction(after(kFogStep, CallFuncN::create(this, &MenuScene::AnimationFog)));
+        // One step every 1/30 s until the last one takes the puff away.
+        puff->runAction(RepeatForever::create(after(kFogStep, CallFuncN::create(this, &MenuScene::AnimationFog))));
     }
 }
 
@@ -335,11 +336,7 @@ void MenuScene::AnimationFog(eng::Node* node) {
         puff->setTextureRect(eng::Rect(static_cast<float>((step - 1) / kFogStepsPerCell) * t, 0.f, t, t));
     }
     puff->objPhase += 1.f;
-    if (static_cast<int>(puff->objPhase) == kFogGone) {
-        headlineText->removeChild(puff, true);
-        return;
-    }
-    puff->runAction(after(kFogStep, CallFuncN::create(this, &MenuScene::AnimationFog)));
+    if (static_cast<int>(puff->objPhase) == kFogGone) headlineText->removeChild(puff, true);
 }
 
 // ---- buttons that call the platform ------------------------------------------------------

@@ -324,7 +324,7 @@ TEST_F(MenuTest, TheFigureLandsWithFourDustPuffsThatPlayTheirSevenCells) {
     // Each step of the first puff: its counter and the cell it shows.
     std::vector<std::pair<int, int>> steps;
     float last = made[0]->objPhase;
-    driver.stepUntil(
+    const int lived = driver.stepUntil(
         [&] {
             if (made[0]->objPhase != last) {
                 last = made[0]->objPhase;
@@ -333,6 +333,8 @@ TEST_F(MenuTest, TheFigureLandsWithFourDustPuffsThatPlayTheirSevenCells) {
             return made[0]->parent() == nullptr;
         },
         200);
+    // 21 steps of 1/30 s: 0.7 s, and the tick the first wait starts in.
+    EXPECT_EQ(lived, 43);
     std::vector<std::pair<int, int>> want;
     for (int n = 1; n <= 20; ++n) want.push_back({n + 1, n < 4 ? 0 : (std::min(n, 19) - 1) / 3});
     want.push_back({22, 6});
