@@ -37,4 +37,12 @@ eng::Ptr<eng::Scene> intoLevel(eng::Scene* level) {
     return follow(routes().intoLevel, "routes: no transition into a level", level);
 }
 
+void requestOverlayStoryRemoval() {
+    if (!routes().overlayStoryRemoval) {
+        MB_DEBUG_FAIL("routes: no way to the overlay's story removal");
+        return;
+    }
+    routes().overlayStoryRemoval();
+}
+
 }  // namespace scenes

@@ -7,7 +7,9 @@
 //       director.replaceScene(eng::TransitionFade::create(1.5f, map.get()).get());
 //
 // A scene that must open one more kind adds its route here and its filling
-// to installSceneRoutes.
+// to installSceneRoutes. The table also carries the one request that crosses
+// from the map's library to the overlay's: the story comic's close button
+// during a level.
 #pragma once
 
 #include "eng/ref.h"
@@ -31,6 +33,9 @@ struct Routes {
     // The transition every new level scene starts through (the tile-grid
     // one); empty until the map brings it.
     eng::Ptr<eng::Scene> (*intoLevel)(eng::Scene* level) = nullptr;
+    // Asks the live overlay, if there is one, to remove its story comic on
+    // its next frame.
+    void (*overlayStoryRemoval)() = nullptr;
 };
 
 // The one table.
@@ -45,5 +50,8 @@ eng::Ptr<eng::Scene> titleScene();
 eng::Ptr<eng::Scene> promotionScene();
 // `level` inside the transition into a level; null like the makers.
 eng::Ptr<eng::Scene> intoLevel(eng::Scene* level);
+// The overlay's story-removal request; an empty route is logged like the
+// others and asks nothing.
+void requestOverlayStoryRemoval();
 
 }  // namespace scenes

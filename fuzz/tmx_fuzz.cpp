@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
+    eng::resetLogOnce();  // the keys of once-only lines name the input's layers
     const eng::TmxFileReader reader = [data, size](const std::string& name) {
         if (name.size() >= 13 && name.compare(name.size() - 13, 13, "tilesheet.tsx") == 0)
             return eng::LoadResult<eng::Bytes>::success(eng::Bytes(kTsx, kTsx + sizeof kTsx - 1));
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static eng::Ptr<eng::Texture> picture =
         eng::Texture::createWithPixels(64, 48, std::vector<uint8_t>(64 * 48 * 4, 128));
     eng::Ptr<eng::TileMap> node =
-        eng::TileMap::createWithData(map.value(), [](const std::string&) { return picture; });
+        eng::TileMap::createWithData(map.value(), [](const eng::TmxTileset&) { return picture; });
     eng::RenderQueue queue;
     node->setScale(0.01f);
     node->visit(queue, eng::Affine::identity());

@@ -14,6 +14,7 @@
 #include "eng/random.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
+#include "level/game_scene_play.h"
 #include "level/level_tables.h"
 #include "level_ui/game_gui.h"
 
@@ -261,7 +262,8 @@ void GameScene::addItemBatches() {
 
 void GameScene::addPlayerAndRainbows() {
     const float T = tileSize;
-    player = addChild(eng::Sprite::createWithSpriteFrameName("Pobb_Idle_0001.png"), 4);
+    const char* idle = level::play::kPlayerPictures[level::play::kFrameIdle];
+    player = addChild(eng::Sprite::createWithSpriteFrameName(idle), 4);
     player->setPosition(4.f * T, 3.1f * T);
     player->setAnchorPoint({0.5f, 0.1f});
 
@@ -279,7 +281,7 @@ void GameScene::addPlayerAndRainbows() {
 }
 
 void GameScene::resetState() {
-    moveState = 1;
+    moveState = level::play::kOnGround;
     rising = false;
     airborne = true;
     jumpHeld = false;
@@ -311,7 +313,7 @@ void GameScene::resetState() {
     runFasterFrames = jumpHigherFrames = 0;
     ghostState = 0;
     carryOffset = {};
-    playerFrame = 1;
+    playerFrame = level::play::kFrameIdle;
     projectileTag = 1;
     frameStep = 1.f / 60.f;
     checkpointPos = {99999.f, 0.f};

@@ -12,9 +12,14 @@
 // Operations are grouped by file: the set-up in game_scene.cpp, the level
 // build in game_scene_build.cpp, and each part of play in a file of its own
 // (frame, touch, collision, camera, move, jump, points, death), sharing the
-// helpers of game_scene_play.h. What is not built yet (the object mover,
-// collecting, the guardian, the rope, culling, animation) has empty bodies
-// in game_scene_pending.cpp until it moves to a file of its own.
+// jump phase, tuning, pictures and helpers of game_scene_play.h. Each kind
+// of level object has a file in level/objects/ with its placement (and, as
+// play grows, its per-frame pass); the operations named here forward to
+// them. level/objects/object_record.h names what each kind keeps in its
+// sprite's game-object record, level/tile_classes.h every map code. What is
+// not built yet (the object mover, collecting, the guardian, the rope,
+// culling, animation) has empty bodies in game_scene_pending.cpp until it
+// moves to a file of its own.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +37,9 @@
 #include "level/waves.h"
 
 class gameGUI;
+namespace level::obj {
+struct ScanCell;
+}
 
 // The under-water world's tint of the player and the level objects.
 inline constexpr eng::Color3B kUnderwaterTint{221, 227, 230};
@@ -210,8 +218,7 @@ public:
     eng::Ptr<eng::Array<eng::Sprite>> ropeSegments;
 
     // ---- player state -------------------------------------------------------------------
-    // 1 ground, 2 one jump made, 3 double jump or water, 10 swim stroke, 0 held
-    // out (also called "jumpPhase").
+    // The jump phase, a level::play::JumpPhase (also called "jumpPhase").
     int moveState = 0;
     bool rising = false;
     bool airborne = false;
@@ -255,7 +262,7 @@ public:
     int jumpHigherFrames = 0;
     int ghostState = 0;
     eng::Vec2 carryOffset;
-    int playerFrame = 0;
+    int playerFrame = 0;  // the number of the player's picture shown (level::play)
     int projectileTag = 0;
     // Tag of the pine cone thrown last.
     int lastProjectileTag = 0;
@@ -296,45 +303,16 @@ private:
     void resetState();
     void addClouds();
 
-    // ---- level build pieces ------------------------------------------------------------
+    // ---- level build pieces (the objects themselves: level/objects/) ----------------
     void loadMap();
-    void scanCell(int c, int r);
-    void addCameraMarker(int c, int r, int info);
-    void addRopeRing(int c, int r);
-    void addDecoration(int c, int r, int info);
-    void addWaterBody(int c, int r);
-    void addLava(int c, int r);
-    void addIce(int c, int r);
-    void addPortal(int c, int r, int info);
-    void addCandle(int c, int r);
-    void addPlatform(int c, int r, int info);
-    void addStoneBlock(int c, int r);
-    void addItemBlock(int c, int r);
-    void addPowerUp(int c, int r, int info);
-    void addEnemy(int c, int r, int info);
-    void addSniper(int c, int r);
-    void addGuardian(int c, int r);
-    void addCollectable(int c, int r, int info);
-    void tintWaterTile(int c, int r);
+    void scanCell(const level::obj::ScanCell& at);
+    void addCameraMarker(const level::obj::ScanCell& at);
     void finishLevel();
     void placeStart();
     void sortCameraMarkers();
     void chooseFirstMarker();
-    void addRope();
     void widenScrollLimits();
 
-    // Placement shorthands for cell (c, r): X(a) tiles right of the cell's left
-    // edge; Y(b) above its bottom edge on the map's own height; F(b) the same on
-    // an 18-row base.
-    float X(int c, float a) const { return (static_cast<float>(c) + a) * tileSize; }
-    float Y(int r, float b) const { return (mapRows - static_cast<float>(r) - 1.f + b) * tileSize; }
-    float F(int r, float b) const { return (17.f - static_cast<float>(r) + b) * tileSize; }
-    // A child of the layer meets the same map point as a map child at p.
-    eng::Vec2 onLayer(eng::Vec2 p) const { return {p.x - tileSize, p.y}; }
-    int cellTag(int c, int r) const { return 1 + c * static_cast<int>(mapRows) + r; }
-    void runIdleEffect(eng::Node* node, float delay, void (GameScene::*effect)(eng::Node*));
-
-    float mapRows = 0.f;     // H, the map's height in cells
     int goldPotCount = 0;    // gold-pot cells seen so far by the scan
     int cameraMarkerCount = 0;
 };

@@ -14,14 +14,54 @@ using namespace level::play;
 
 namespace {
 
+// ---- tuning -----------------------------------------------------------------------
+// Horizontally the view keeps the player at an anchor, in u times the
+// layer's scale, by his facing.
+constexpr float kAnchorFacingRight = 180.f;
+constexpr float kAnchorFacingLeft = 300.f;
+// The catch-up by the distance a to the anchor, in u times the scale: none
+// in the dead zone, a pixel a frame in the creep zone, then the distance
+// over a divisor that shrinks band by band.
+constexpr float kDeadZone = 15.f;
+constexpr float kCreepZone = 35.f;
+struct CatchUpBand {
+    float below;
+    double divisor;
+};
+constexpr CatchUpBand kCatchUpBands[] = {{75.f, 60.0}, {125.f, 50.0}, {175.f, 40.0}, {225.f, 27.0}};
+constexpr double kCatchUpFar = 20.0;
+// A wish smaller than this, in u, leaves the view where it is.
+constexpr double kStillBelow = 0.2;
+
+// Vertically the view closes a tenth of the distance each frame.
+constexpr double kVerticalEase = 0.1;
+// A following view keeps the player's feet between these heights, in u,
+// and closes on a player below faster.
+constexpr float kFollowTop = 180.f;
+constexpr float kFollowBottom = 140.f;
+constexpr double kFollowDownFactor = 1.5;
+// It goes no lower than this offset, in u, and (up to wide windows) no
+// lower than the marker's line at the layer's bottom.
+constexpr float kWideWindow = 1750.f;
+constexpr float kLowestOffset = -10.f;
+constexpr float kLowestOffsetWide = 30.f;
+// Near a tower's top, in tiles, the view eases to a line of its own.
+constexpr float kTowerTop = -180.f;
+constexpr float kTowerTopTarget = 177.5f;
+
+// The tower's backgrounds move up and down by this share.
+constexpr double kTowerBackgroundShare = 0.25;
+// The clouds drift left by this, in points of the small window class.
+constexpr double kCloudDrift = 0.25;
+
 // One step of the marker cursor along the table as the player passes
 // markers; at most one record per frame.
 void stepMarkerCursor(GameScene& g, eng::Vec2 P) {
     CameraMarker* m = g.cameraMarkers;
-    if (g.tileMap->positionY() < -180.f * g.tileSize) {
+    if (g.tileMap->positionY() < kTowerTop * g.tileSize) {
         // Near the top of a tower.
         g.markerMode = 0;
-        g.cameraTargetY = 177.5f * g.tileSize;
+        g.cameraTargetY = kTowerTopTarget * g.tileSize;
         return;
     }
     // Walking right looks as far as the last record (the sort's scratch,
@@ -53,24 +93,21 @@ void stepMarkerCursor(GameScene& g, eng::Vec2 P) {
 // The horizontal wish: the distance to the anchor, measured in u * s, in bands.
 double horizontalWish(const GameScene& g) {
     const float us = g.unit * g.layerScale;
-    const float anchor = (facingRight(g) ? 180.f : 300.f) * us;
+    const float anchor = (facingRight(g) ? kAnchorFacingRight : kAnchorFacingLeft) * us;
     const float diff = g.player->positionX() - anchor;
     const float a = std::fabs(diff);
-    double value;
-    if (a < 15.f * us)
+    double value = diff / kCatchUpFar;
+    if (a < kDeadZone * us) {
         value = 0.0;
-    else if (a < 35.f * us)
+    } else if (a < kCreepZone * us) {
         value = diff > 0.f ? 1.0 : -1.0;
-    else if (a < 75.f * us)
-        value = diff / 60.0;
-    else if (a < 125.f * us)
-        value = diff / 50.0;
-    else if (a < 175.f * us)
-        value = diff / 40.0;
-    else if (a < 225.f * us)
-        value = diff / 27.0;
-    else
-        value = diff / 20.0;
+    } else {
+        for (const CatchUpBand& band : kCatchUpBands)
+            if (a < band.below * us) {
+                value = diff / band.divisor;
+                break;
+            }
+    }
     return value / g.layerScale;
 }
 
@@ -82,20 +119,20 @@ float verticalMove(GameScene& g) {
     if (g.markerMode == 0) {
         if (std::floor(o) == -std::floor(t)) return 0.f;
         if (g.bossFightStarted && g.gui->levelNumber == 64) return 0.f;
-        double dy = 0.1 * (double(o) + double(t));
+        double dy = kVerticalEase * (double(o) + double(t));
         if (!g.wideScreen) dy = roundAway(dy);
         return static_cast<float>(dy);
     }
     const float y = g.player->positionY();
     double err = 0.0;
-    const float low = g.winWidth >= 1750.f ? 30.f * u : -10.f * u;
-    if (y > 180.f * u)
-        err = y - 180.f * u;
-    else if (y < 140.f * u && o < low)
-        err = 1.5 * (double(y) - 140.0 * u);
+    const float low = g.winWidth >= kWideWindow ? kLowestOffsetWide * u : kLowestOffset * u;
+    if (y > kFollowTop * u)
+        err = y - kFollowTop * u;
+    else if (y < kFollowBottom * u && o < low)
+        err = kFollowDownFactor * (double(y) - double(kFollowBottom) * u);
     // Never lower than with the marker's height at the layer's bottom.
-    if (g.winWidth <= 1750.f && double(mapY) + t > err) err = double(mapY) + t;
-    return static_cast<float>(0.1 * err);
+    if (g.winWidth <= kWideWindow && double(mapY) + t > err) err = double(mapY) + t;
+    return static_cast<float>(kVerticalEase * err);
 }
 
 void wrapVertically(eng::Sprite* a, eng::Sprite* b) {
@@ -117,7 +154,7 @@ void GameScene::Camera() {
     const float rightEnd = scrollLimitRight + (winWidth - 480.f * sizeFactor);
     float h = 0.f;
     const bool still = (mapX > scrollLimitLeft && dx < 0.0) || mapX <= rightEnd ||
-                       (dx > -0.2 * unit && dx < 0.2 * unit) || wallLeft || wallRight;
+                       (dx > -kStillBelow * unit && dx < kStillBelow * unit) || wallLeft || wallRight;
     if (!still) h = static_cast<float>(roundAway(dx));
 
     const float dy = verticalMove(*this);
@@ -128,18 +165,19 @@ void GameScene::Camera() {
     const eng::Vec2 move(-h, -dy);
     moveNode(player, move);
     moveWorld(*this, move);
-    moveAll(clouds.get(), eng::Vec2(static_cast<float>(-0.2 * h), 0.f));
+    moveAll(clouds.get(), eng::Vec2(static_cast<float>(-kCloudShare * h), 0.f));
 
     if (performanceLevel == 1) return;
     if (world == 7) {
-        const eng::Vec2 b(0.f, static_cast<float>(-0.25 * dy));
+        const eng::Vec2 b(0.f, static_cast<float>(-kTowerBackgroundShare * dy));
         moveNode(background1, b);
         moveNode(background2, b);
         wrapVertically(background1, background2);
         return;
     }
     const bool flat = world == 4 || world == 5 || world == 6 || world == 8;
-    const eng::Vec2 b(static_cast<float>(-0.1 * h), flat ? 0.f : static_cast<float>(-0.1 * dy));
+    const eng::Vec2 b(static_cast<float>(-kBackgroundShare * h),
+                      flat ? 0.f : static_cast<float>(-kBackgroundShare * dy));
     moveNode(background1, b);
     moveNode(background2, b);
     wrapBackgrounds();
@@ -152,7 +190,7 @@ void GameScene::levelOffSet(float dx, float dy) {
     moveAll(waterLayers.get(), move);
     moveAll(portals.get(), move);
     if (performanceLevel != 1 && world != 7) {
-        const eng::Vec2 b(static_cast<float>(-0.1 * dx), 0.f);
+        const eng::Vec2 b(static_cast<float>(-kBackgroundShare * dx), 0.f);
         moveNode(background1, b);
         moveNode(background2, b);
         wrapBackgrounds();
@@ -174,6 +212,6 @@ void GameScene::Wolken() {
             cloud->setPosition(static_cast<float>((winWidth + 84.0) / s + zx), height());
         if (cloud->positionX() > (winWidth + 85.0) / s + zx)
             cloud->setPosition(static_cast<float>(-54.0 / s - zx), height());
-        cloud->setPositionX(static_cast<float>(cloud->positionX() - 0.25 * sizeFactor / s));
+        cloud->setPositionX(static_cast<float>(cloud->positionX() - kCloudDrift * sizeFactor / s));
     }
 }

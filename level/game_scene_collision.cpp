@@ -7,11 +7,18 @@
 
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/objects/object_record.h"
 
 using namespace level::play;
 using level::Cell;
 
 namespace {
+
+// Points for a block struck from below.
+constexpr int kStoneBlockPoints = 50;
+constexpr int kItemBlockPoints = 200;
+// A shoulder that would hit a wall tile above is nudged this far aside, in u.
+constexpr float kCornerNudge = 3.f;
 
 // The sprite of the block in the head cell. Item blocks sit exactly at
 // (col + 0.5, H + 1.5 - row) tiles; stone blocks a little higher, so only
@@ -35,10 +42,10 @@ eng::Sprite* findBlock(GameScene& g, Cell head, bool stone) {
 void headStop(GameScene& g) {
     g.jumpImpulse = 0.f;
     g.airborne = true;
-    g.fallSpeed = -2.f;
+    g.fallSpeed = kRiseEndFallSpeed;
     g.moveY = 0.f;
     g.jumpHeld = false;
-    if (g.swimFrames == 0 && !g.onRope) showPlayerFrame(g, "Pobb_Jump_0002.png", kFrameFalling);
+    if (g.swimFrames == 0 && !g.onRope) showPlayerFrame(g, kFrameFalling);
 }
 
 // A block struck from below: its cell emptied, neighbours bumped, its pieces
@@ -49,8 +56,8 @@ void strikeBlock(GameScene& g, Cell head, bool stone) {
     g.itemsLayer->removeTileAt(head.col, head.row);
     g.destroyEnemiethroughWall(block);
     block->setVisible(false);
-    g.startStoneeffekt(block->position(), static_cast<int>(block->objPhase), block->tag(),
-                       static_cast<int>(block->objKind));
+    const level::obj::Block words(*block);
+    g.startStoneeffekt(block->position(), static_cast<int>(words.picture), block->tag(), static_cast<int>(words.kind));
     block->setPositionX(block->positionX() + 90000.f);
 }
 
@@ -94,18 +101,18 @@ void GameScene::Collision() {
     const int L = level::tileAt(itemsLayer, probeCell(*this, level::kHeadLeft));
 
     if (H == level::tile::kStoneBlock && !blockBreakLock) {
-        Punkte(50, false);
+        Punkte(kStoneBlockPoints, false);
         strikeBlock(*this, head, true);
         headStop(*this);
     } else if (H == level::tile::kItemBlock) {
-        Punkte(200, true);
+        Punkte(kItemBlockPoints, true);
         strikeBlock(*this, head, false);
         headStop(*this);
     } else if (level::isHeadTile(H)) {
         headStop(*this);
     } else if (level::isWallTile(R)) {
-        player->setPositionX(player->positionX() - 3.f * u);
+        player->setPositionX(player->positionX() - kCornerNudge * u);
     } else if (level::isWallTile(L)) {
-        player->setPositionX(player->positionX() + 3.f * u);
+        player->setPositionX(player->positionX() + kCornerNudge * u);
     }
 }

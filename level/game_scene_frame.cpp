@@ -11,31 +11,37 @@ using namespace level::play;
 
 namespace {
 
-// The held jump: from its 11th counted frame the impulse gets back the 0.5
-// that the rise takes off each frame, up to the 29th; a plain jump held to
-// its 20th frame gives up the second jump.
+// The held jump, in its counted frames: after the first ten the impulse
+// gets back what the rise takes off each frame, up to the 29th; a plain
+// jump held to its 20th frame gives up the second jump.
+constexpr int kHoldWinsFrom = 10;
+constexpr int kHoldLast = 28;
+constexpr int kSecondJumpHeldOut = 20;
+// A swim stroke held out of the water counts on from here, at most.
+constexpr int kStrokeOutOfWater = 26;
+
 void holdJump(GameScene& g) {
     int d = g.jumpFrames;
-    if (g.moveState == 10) {
-        if (d > 10) g.jumpImpulse += 0.5f;
-        if (g.swimFrames == 0 && d <= 24) {
-            d = 26;  // out of the water: a few frames more at most
-        } else if (d > 28) {
+    if (g.moveState == kSwimStroke) {
+        if (d > kHoldWinsFrom) g.jumpImpulse += kImpulseStep;
+        if (g.swimFrames == 0 && d < kStrokeOutOfWater - 1) {
+            d = kStrokeOutOfWater;  // out of the water: a few frames more at most
+        } else if (d > kHoldLast) {
             g.jumpHeld = false;
             d = 1;
         } else {
             ++d;
         }
-    } else if (g.moveState == 3) {
+    } else if (g.moveState == kSecondJump) {
         ++d;
-    } else if (d <= 10) {
+    } else if (d <= kHoldWinsFrom) {
         ++d;
     } else {
-        g.jumpImpulse += 0.5f;
-        if (d == 20) {
-            g.moveState = 0;
-            d = 21;
-        } else if (d <= 28) {
+        g.jumpImpulse += kImpulseStep;
+        if (d == kSecondJumpHeldOut) {
+            g.moveState = kJumpHeldOut;
+            d = kSecondJumpHeldOut + 1;
+        } else if (d <= kHoldLast) {
             ++d;
         } else {
             g.jumpHeld = false;
@@ -51,7 +57,7 @@ void GameScene::update(float) {
     if (swimFrames != 0) ++swimFrames;
 
     if (gui->levelLost) {
-        showPlayerFrame(*this, "Pobb_Dead.png", kFrameDead);
+        showPlayerFrame(*this, kFrameDead);
         return;
     }
 

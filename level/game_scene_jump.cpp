@@ -14,6 +14,35 @@ using level::Cell;
 
 namespace {
 
+// ---- tuning -----------------------------------------------------------------------
+// The vertical velocity is the fall speed times the fall factor.
+constexpr float kFallFactor = 39.f;
+// Fall speed lost per frame; in water a little, taken off in double.
+constexpr float kGravity = 0.5f;
+constexpr double kSwimGravity = 0.2;
+constexpr float kTerminalFall = -16.f;
+// In the cell above the floor the fall is capped harder, swimming still more.
+constexpr float kTerminalFallAboveFloor = -14.f;
+constexpr float kTerminalSinkAboveFloor = -2.f;
+// The fastest slide down a wall.
+constexpr float kWallSlideFall = -2.f;
+// The falling picture shows from this fall speed on.
+constexpr float kFallingPictureFrom = -3.f;
+// Water drag slows a sinking player from this fall speed on.
+constexpr float kDragFrom = -2.5f;
+constexpr double kWaterDrag = 0.85;
+// A landing this fast throws dust and is heard.
+constexpr float kHardLanding = -5.f;
+// The jump-higher power-up's share of extra rise.
+constexpr double kJumpHigherBoost = 1.2;
+// Feet this close above a floor line (or a slope's surface), in u, land on it...
+constexpr double kLandingWindow = 9.2;
+// ... and stand this far above it.
+constexpr float kStandHeight = 2.f;
+// A standing player this close above the line below, in u, is set back onto
+// it; from here on onto the line above.
+constexpr double kSnapReach = 15.0;
+
 // Dust thrown by a hard landing, in u: start offset, move, turn.
 void landingDust(GameScene& g) {
     struct Puff {
@@ -41,25 +70,25 @@ void landingDust(GameScene& g) {
 
 void landedPicture(GameScene& g) {
     if (g.runSpeedRight != 0.f || g.runSpeedLeft != 0.f)
-        showPlayerFrame(g, "Pobb_Run_0001.png", kFrameRun);
+        showPlayerFrame(g, kFrameRun);
     else
-        showPlayerFrame(g, "Pobb_Idle_0001.png", kFrameIdle);
+        showPlayerFrame(g, kFrameIdle);
 }
 
 }  // namespace
 
 void GameScene::Jump() {
     if (!rising) return;
-    jumpImpulse -= 0.5f;
+    jumpImpulse -= kImpulseStep;
     if (jumpImpulse <= 0.f) {
         jumpImpulse = 0.f;
         rising = false;
         airborne = true;
-        fallSpeed = -2.f;
-        if (swimFrames == 0 && !onRope) showPlayerFrame(*this, "Pobb_Jump_0001.png", kFrameJumpTop);
+        fallSpeed = kRiseEndFallSpeed;
+        if (swimFrames == 0 && !onRope) showPlayerFrame(*this, kFrameJumpTop);
     }
     moveY = jumpImpulse * jumpFactor;
-    if (jumpHigherFrames > 0) moveY = static_cast<float>(moveY * 1.2);
+    if (jumpHigherFrames > 0) moveY = static_cast<float>(moveY * kJumpHigherBoost);
 }
 
 void GameScene::Fallen() {
@@ -77,7 +106,7 @@ void GameScene::Fallen() {
 
     const float y = player->positionY();
     const Cell leftFoot = probeCell(*this, level::kLeftFoot);
-    const int floorRow = cellAt(*this, eng::Vec2(0.f, std::floor(y + 2.f * u))).row + 1;
+    const int floorRow = cellAt(*this, eng::Vec2(0.f, std::floor(y + kStandHeight * u))).row + 1;
     const bool supported = level::isFloorTile(level::tileAt(itemsLayer, leftFoot.col, floorRow)) ||
                            level::isFloorTile(level::tileAt(itemsLayer, rightFoot.col, floorRow)) || onPlatform;
 
@@ -96,22 +125,22 @@ void GameScene::Fallen() {
                 sliding = true;
             }
             if (sliding) {
-                showPlayerFrame(*this, "Pobb_Jump_0003.png", kFrameWallSlide);
-                if (fallSpeed < -2.f) fallSpeed = -2.f;
-                moveState = 2;
+                showPlayerFrame(*this, kFrameWallSlide);
+                if (fallSpeed < kWallSlideFall) fallSpeed = kWallSlideFall;
+                moveState = kFirstJump;
             }
         }
-        if (!sliding && moveState == 1) moveState = 2;
+        if (!sliding && moveState == kOnGround) moveState = kFirstJump;
         // Swimming takes the 0.2 off in double; only the result is kept as a float.
-        fallSpeed = static_cast<float>(fallSpeed - (swimFrames == 0 ? 0.5 : 0.2));
+        fallSpeed = static_cast<float>(fallSpeed - (swimFrames == 0 ? kGravity : kSwimGravity));
         airborne = true;
-        if (!wallLeft && !wallRight && fallSpeed <= -3.f && swimFrames == 0)
-            showPlayerFrame(*this, "Pobb_Jump_0002.png", kFrameFalling);
-        if (swimFrames > 0 && fallSpeed < -2.5f)
-            fallSpeed = static_cast<float>(fallSpeed * 0.85);  // water drag
-        else if (fallSpeed < -16.f)
-            fallSpeed = -16.f;
-        moveY = fallSpeed * 39.f;
+        if (!wallLeft && !wallRight && fallSpeed <= kFallingPictureFrom && swimFrames == 0)
+            showPlayerFrame(*this, kFrameFalling);
+        if (swimFrames > 0 && fallSpeed < kDragFrom)
+            fallSpeed = static_cast<float>(fallSpeed * kWaterDrag);
+        else if (fallSpeed < kTerminalFall)
+            fallSpeed = kTerminalFall;
+        moveY = fallSpeed * kFallFactor;
         return;
     }
 
@@ -119,35 +148,35 @@ void GameScene::Fallen() {
     // float, feet put 9.2u above the line would read just under it.
     const double d = (double(y) - cameraOffsetY) / T;
     const double off = (d - std::trunc(d)) * T;
-    if (off >= 9.2 * u && !onPlatform && airborne) {
+    if (off >= kLandingWindow * u && !onPlatform && airborne) {
         // Still in the upper part of the cell above the floor.
-        if (moveState == 1) moveState = 2;
-        fallSpeed -= 0.5f;
-        if (swimFrames == 0) showPlayerFrame(*this, "Pobb_Jump_0002.png", kFrameFalling);
-        const float terminal = swimFrames > 0 ? -2.f : -14.f;
+        if (moveState == kOnGround) moveState = kFirstJump;
+        fallSpeed -= kGravity;
+        if (swimFrames == 0) showPlayerFrame(*this, kFrameFalling);
+        const float terminal = swimFrames > 0 ? kTerminalSinkAboveFloor : kTerminalFallAboveFloor;
         if (fallSpeed < terminal) fallSpeed = terminal;
-        moveY = fallSpeed * 39.f;
+        moveY = fallSpeed * kFallFactor;
     } else if (airborne) {
-        player->setPositionY(static_cast<float>(y - off + 2.0 * u));
+        player->setPositionY(static_cast<float>(y - off + kStandHeight * u));
         airborne = false;
-        moveState = 1;
+        moveState = kOnGround;
         landedPicture(*this);
-        if (fallSpeed <= -5.f) {
+        if (fallSpeed <= kHardLanding) {
             playEffect("Land.ogg");
             landingDust(*this);
         }
         fallSpeed = 0.f;
         moveY = 0.f;
     } else if (onPlatform) {
-        moveY = fallSpeed * 39.f;
+        moveY = fallSpeed * kFallFactor;
     } else {
         // Standing: back onto the nearer grid line, 2u above it.
-        const double s = off - 2.0 * u;
-        if (s < 15.0 * u)
+        const double s = off - kStandHeight * u;
+        if (s < kSnapReach * u)
             player->setPositionY(static_cast<float>(y - s));
         else
             player->setPositionY(static_cast<float>(y + T - s));
-        moveY = fallSpeed * 39.f;
+        moveY = fallSpeed * kFallFactor;
     }
 }
 
@@ -161,7 +190,7 @@ void GameScene::schraegeTiles() {
     const float xm = static_cast<float>(double(feet.x) - map.x);
     const float ym = static_cast<float>(double(feet.y) - map.y);
     // The faster the run, the deeper the probe (the run term is in pixels).
-    const float depth = static_cast<float>(2.0 * u + std::fabs(double(lastMoveX) * frameStep));
+    const float depth = static_cast<float>(kStandHeight * u + std::fabs(double(lastMoveX) * frameStep));
     const float F = static_cast<float>(std::floor((ym - double(depth)) / T) * T);
     const float X = static_cast<float>((xm / T - std::floor(xm / T)) * T);
     const int col = static_cast<int>(std::floor(xm / T));
@@ -170,12 +199,14 @@ void GameScene::schraegeTiles() {
     float B = static_cast<float>(double(F) + cameraOffsetY);
 
     const level::SlopeShape* shape = level::slopeShapeOf(g);
-    auto surface = [&] { return static_cast<float>(B + (shape->base * T + shape->rise * double(X)) + 2.0 * u); };
+    auto surface = [&] {
+        return static_cast<float>(B + (shape->base * T + shape->rise * double(X)) + kStandHeight * u);
+    };
     float S = 0.f;
     bool land = false;
     if (level::isSlopeTile(g)) {
         S = surface();
-        land = double(feet.y) - S <= 9.2 * u;
+        land = double(feet.y) - S <= kLandingWindow * u;
     } else if (level::isSlopeFillerTile(g)) {
         if (X != 0.f) B = static_cast<float>(B + T);  // the surface lies in the cell above the filler
         S = surface();
@@ -192,7 +223,7 @@ void GameScene::schraegeTiles() {
     airborne = false;
     moveY = 0.f;
     fallSpeed = 0.f;
-    moveState = 1;
+    moveState = kOnGround;
     player->setPositionY(S);
     float& uphill = shape->capsRightRun ? runSpeedRight : runSpeedLeft;
     if (uphill > shape->cap) uphill = shape->cap;

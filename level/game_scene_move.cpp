@@ -18,8 +18,48 @@ int GameScene::airSlideCounter = 0;
 
 namespace {
 
+// ---- tuning -----------------------------------------------------------------------
+// Run speeds grow by a step per frame up to a cap; a run speed of 3 (a
+// braking slide's of 10) gives a velocity of 32.
+constexpr float kRunStep = 1.f;
+constexpr float kIceStep = 0.25f;  // on ice, running and braking alike
+constexpr float kSwimRunCap = 10.f;
+constexpr float kRunCap = 22.f;
+constexpr float kRunFasterCap = 26.f;  // with the run-faster power-up
+// The velocities at the caps, as the game has always had them.
+constexpr float kRunCapVelocity = 234.667f;
+constexpr float kRunFasterCapVelocity = 277.333f;
+constexpr double kRunSpeedFor32 = 3.0;
+constexpr double kSlideSpeedFor32 = 10.0;
+// On the ground, in water and on the rope a braking slide is held at this
+// speed at least, with this velocity.
+constexpr float kSlideFloor = -25.f;
+constexpr float kSlideFloorVelocity = 80.f;
+// In the air a braking slide recovers a step every few frames.
+constexpr int kAirSlideFrames = 3;
+
+// The follow band, in u times the layer's scale: running right, the world
+// moves under the player once he is right of its left edge; running left,
+// once he is left of its right edge.
+constexpr float kFollowLeft = 190.f;
+constexpr float kFollowRight = 290.f;
+// A wall takes a frame's move back and pushes the player this far off it, in u.
+constexpr float kWallPush = 0.25f;
+
+// Idle pictures 1, 2, 3, 2 for this many frames each, then one frame without
+// a change.
+constexpr int kIdlePictureFrames = 12;
+
+// A hit: frames of invulnerability, and the blink that shows them.
+constexpr int kHitInvulnerableFrames = 59;
+constexpr float kHitBlinkSeconds = 1.f;
+constexpr int kHitBlinks = 5;
 // Tag of the hit blink on the player.
 constexpr int kHitBlinkTag = 0x4b11;
+
+// The checkpoint's award, and its flag's rise in u.
+constexpr int kCheckpointPoints = 1000;
+constexpr float kFlagRise = 38.f;
 
 // The world moves by dx under the running player: the map and the level
 // objects by whole pixels, the clouds and the backgrounds by their shares.
@@ -28,10 +68,10 @@ void scrollWorld(GameScene& g, float dx) {
     // The clouds' fifth is added in double: rounding the share first can
     // put a cloud near x 0 a step off.
     for (const eng::Ptr<eng::Sprite>& cloud : *g.clouds)
-        cloud->setPositionX(static_cast<float>(cloud->positionX() + 0.2 * dx));
+        cloud->setPositionX(static_cast<float>(cloud->positionX() + kCloudShare * dx));
     if (g.performanceLevel == 1 || g.world == 7) return;
     for (eng::Sprite* b : {g.background1, g.background2}) {
-        b->setPositionX(static_cast<float>(b->positionX() + 0.1 * dx));
+        b->setPositionX(static_cast<float>(b->positionX() + kBackgroundShare * dx));
         const double w = double(b->contentSize().width) * b->scaleX();
         // Only the wrap that faces the move.
         if (dx < 0.f && b->positionX() < -0.5 * w - 0.25)
@@ -68,39 +108,32 @@ void splash(GameScene& g) {
     }
 }
 
-float runVelocity(float speed) { return static_cast<float>(speed / 3.0 * 32.0); }
-float slideVelocity(float speed) { return static_cast<float>(speed / 10.0 * 32.0); }
+float runVelocity(float speed) { return static_cast<float>(speed / kRunSpeedFor32 * 32.0); }
+float slideVelocity(float speed) { return static_cast<float>(speed / kSlideSpeedFor32 * 32.0); }
 
 void idle(GameScene& g) {
+    static constexpr int kIdleCycle[] = {kFrameIdle, kFrameIdle + 1, kFrameIdle + 2, kFrameIdle + 1};
     int& d = g.idleFrames;
-    if (d <= 12) {
-        ++d;
-        showPlayerFrame(g, "Pobb_Idle_0001.png", 1);
-    } else if (d <= 24) {
-        ++d;
-        showPlayerFrame(g, "Pobb_Idle_0002.png", 2);
-    } else if (d <= 36) {
-        ++d;
-        showPlayerFrame(g, "Pobb_Idle_0003.png", 3);
-    } else if (d <= 48) {
-        ++d;
-        showPlayerFrame(g, "Pobb_Idle_0002.png", 2);
-    } else {
-        d = 0;
-    }
+    for (int k = 0; k < 4; ++k)
+        if (d <= (k + 1) * kIdlePictureFrames) {
+            ++d;
+            showPlayerFrame(g, kIdleCycle[k]);
+            return;
+        }
+    d = 0;
 }
 
 // The running side's speed grows by 1 (a quarter on ice) up to its cap and
 // gives the frame's velocity.
 void run(GameScene& g, float& speed, float other, float sign) {
-    if (other == 0.f) speed += onIce(g) ? 0.25f : 1.f;
-    if (g.swimFrames > 0 && speed > 10.f) speed = 10.f;
-    if (g.runFasterFrames > 0 && speed > 26.f) {
-        speed = 26.f;
-        g.moveX = sign * 277.333f;
-    } else if (g.runFasterFrames <= 0 && speed > 22.f) {
-        speed = 22.f;
-        g.moveX = sign * 234.667f;
+    if (other == 0.f) speed += onIce(g) ? kIceStep : kRunStep;
+    if (g.swimFrames > 0 && speed > kSwimRunCap) speed = kSwimRunCap;
+    if (g.runFasterFrames > 0 && speed > kRunFasterCap) {
+        speed = kRunFasterCap;
+        g.moveX = sign * kRunFasterCapVelocity;
+    } else if (g.runFasterFrames <= 0 && speed > kRunCap) {
+        speed = kRunCap;
+        g.moveX = sign * kRunCapVelocity;
     } else {
         g.moveX = sign * runVelocity(speed);
     }
@@ -111,15 +144,15 @@ void run(GameScene& g, float& speed, float other, float sign) {
 // ran. On the ground, in water and on the rope it is held at -25 at least.
 void slide(GameScene& g, float& speed, float sign) {
     if ((!g.rising && !g.airborne) || g.swimFrames > 0 || g.onRope) {
-        speed += onIce(g) ? 0.25f : 1.f;
-        if (speed < -25.f) {
-            speed = -25.f;
-            g.moveX = sign * 80.f;
+        speed += onIce(g) ? kIceStep : kRunStep;
+        if (speed < kSlideFloor) {
+            speed = kSlideFloor;
+            g.moveX = sign * kSlideFloorVelocity;
             return;
         }
-    } else if (++GameScene::airSlideCounter >= 3) {
+    } else if (++GameScene::airSlideCounter >= kAirSlideFrames) {
         GameScene::airSlideCounter = 0;
-        speed += 1.f;
+        speed += kRunStep;
     }
     if (speed >= 0.f) {
         speed = 0.f;
@@ -160,13 +193,15 @@ void GameScene::Bewegen() {
         player->setPositionX(player->positionX() - dx);
     } else if (dx < 0.f) {
         if (!keepFacing) player->setScaleX(1.f);
-        if (player->positionX() > 190.f * u * k && !wallRight && !(tileMap->positionX() < scrollLimitRight))
+        if (player->positionX() > kFollowLeft * u * k && !wallRight &&
+            !(tileMap->positionX() < scrollLimitRight))
             scrollWorld(*this, dx);
         else
             player->setPositionX(player->positionX() - dx);
     } else if (dx > 0.f && player->positionX() > T / 2.f) {
         if (!keepFacing) player->setScaleX(-1.f);
-        if (player->positionX() < 290.f * u * k && !wallLeft && !(tileMap->positionX() > scrollLimitLeft))
+        if (player->positionX() < kFollowRight * u * k && !wallLeft &&
+            !(tileMap->positionX() > scrollLimitLeft))
             scrollWorld(*this, dx);
         else
             player->setPositionX(player->positionX() - dx);
@@ -189,9 +224,9 @@ void GameScene::Bewegen() {
     const Cell rightHigh = cellAt(*this, level::moveProbePoint(level::kRightHigh, feet, T, u));
 
     if (level::isWallTile(itemsAt(*this, rightHigh)) || level::isWallTile(itemsAt(*this, rightLow)))
-        stopAtWall(*this, runSpeedRight, runSpeedLeft, dx, -0.25f * u);
+        stopAtWall(*this, runSpeedRight, runSpeedLeft, dx, -kWallPush * u);
     if (level::isWallTile(itemsAt(*this, leftHigh)) || level::isWallTile(itemsAt(*this, leftLow)))
-        stopAtWall(*this, runSpeedLeft, runSpeedRight, dx, 0.25f * u);
+        stopAtWall(*this, runSpeedLeft, runSpeedRight, dx, kWallPush * u);
 
     const int waterL = waterAt(*this, leftLow), waterR = waterAt(*this, rightLow);
     const bool surface = level::isWaterSurfaceTile(waterL) || level::isWaterSurfaceTile(waterR);
@@ -204,9 +239,9 @@ void GameScene::Bewegen() {
                 playEffect("DiveInWater.ogg");
                 swimFrames = 1;
                 reorderChild(player, -1);
-                moveState = 3;
+                moveState = kSecondJump;
             } else if (!onRope) {
-                showPlayerFrame(*this, "Pobb_Jump_0001.png", kFrameJumpTop);
+                showPlayerFrame(*this, kFrameJumpTop);
                 swimFrames = 0;
                 if (!hiddenMode) reorderChild(player, 3);
             }
@@ -216,7 +251,7 @@ void GameScene::Bewegen() {
     if ((level::isDeepWaterTile(waterL) || level::isDeepWaterTile(waterR)) && swimFrames == 0) {
         swimFrames = 1;
         reorderChild(player, 0);
-        moveState = 3;
+        moveState = kSecondJump;
     }
 
     const bool hazard = level::isItemsHazardTile(itemsAt(*this, leftLow)) ||
@@ -224,13 +259,13 @@ void GameScene::Bewegen() {
                         level::isWaterHazardTile(waterR);
     if (hazard && invulnerableFrames == 0) Getroffen1();
 
-    constexpr int kCheckpoint = 66;
-    if (gui->checkPoint == 0 && (infoAt(*this, leftLow) == kCheckpoint || infoAt(*this, rightLow) == kCheckpoint)) {
+    const int checkpoint = level::tile::kCheckpoint;
+    if (gui->checkPoint == 0 && (infoAt(*this, leftLow) == checkpoint || infoAt(*this, rightLow) == checkpoint)) {
         playEffect("CheckPointFlag.ogg");
         gui->addHerz();
-        Punkte(1000, true);
+        Punkte(kCheckpointPoints, true);
         gui->checkPoint = 1;
-        checkpointFlag->runAction(eng::MoveBy::create(0.5f, eng::Vec2(0.f, 38.f * u)));
+        checkpointFlag->runAction(eng::MoveBy::create(0.5f, eng::Vec2(0.f, kFlagRise * u)));
     }
 }
 
@@ -240,12 +275,12 @@ void GameScene::Getroffen1() {
         GameOver();
         return;
     }
-    invulnerableFrames = 59;
+    invulnerableFrames = kHitInvulnerableFrames;
     // Hits can overlap: stop a blink still running and show the player, or
     // that blink could end with him hidden.
     player->stopActionByTag(kHitBlinkTag);
     player->setVisible(true);
-    eng::Ptr<eng::Blink> blink = eng::Blink::create(1.f, 5);
+    eng::Ptr<eng::Blink> blink = eng::Blink::create(kHitBlinkSeconds, kHitBlinks);
     blink->setTag(kHitBlinkTag);
     player->runAction(blink);
 }

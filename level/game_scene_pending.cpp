@@ -1,6 +1,7 @@
 // Level play still to be built: each operation here is declared with its
 // final signature and does nothing yet. Whoever builds one moves it to its
-// own file and deletes it here.
+// own file (a level object's pass to its kind's file in level/objects/, the
+// member here forwarding to it) and deletes it here.
 #include "level/game_scene.h"
 
 // ---- movement -------------------------------------------------------------------------
@@ -16,7 +17,6 @@ void GameScene::calcGhostEffect() {}
 void GameScene::wallFog() {}
 
 // ---- level objects ---------------------------------------------------------------------
-void GameScene::moveItems() {}
 void GameScene::checkCoins() {}
 void GameScene::destroyEnemiethroughWall(eng::Sprite*) {}
 void GameScene::startStoneeffekt(eng::Vec2, int, int, int) {}

@@ -1,7 +1,8 @@
 // Small pieces shared by the level scene's play steps (frame step, touches,
-// collision, camera, movement, jump and fall): cell lookups around the
-// player, the player's pictures and the node moves of the world scroll,
-// which the level build's world shifts use too.
+// collision, camera, movement, jump and fall): the jump phase, the tuning
+// they share, the player's pictures, cell lookups around the player and the
+// node moves of the world scroll, which the level build's world shifts use
+// too.
 #pragma once
 
 #include <cmath>
@@ -15,13 +16,54 @@
 
 namespace level::play {
 
-// The player's pictures by their numbers.
-inline constexpr int kFrameIdle = 1;
+// The jump phase (`moveState`): where the player is in his jumps, which
+// decides what the next jump touch does.
+enum JumpPhase : int {
+    kJumpHeldOut = 0,  // a plain jump held into its 20th frame: the second jump is given up
+    kOnGround = 1,
+    kFirstJump = 2,   // in the air with the second jump still open
+    kSecondJump = 3,  // the second jump made, or in water
+    kSwimStroke = 10,
+};
+
+// The jump impulse the rise spends each frame, and a held jump wins back.
+inline constexpr float kImpulseStep = 0.5f;
+// The fall speed with which a rise that ends (its top, a head stop) turns
+// into a fall.
+inline constexpr float kRiseEndFallSpeed = -2.f;
+
+// The parallax: clouds and backgrounds move by these shares of the world's move.
+inline constexpr double kCloudShare = 0.2;
+inline constexpr double kBackgroundShare = 0.1;
+
+// The player's pictures by their numbers: `playerFrame` keeps the number of
+// the one shown. 1 to 3 idle, 4 to 6 jump, 7 dead, 8 to 13 swim, 14 to 18
+// the rope while steering, 19 to 23 the rope hanging still (there is no
+// rope picture 6), 24 to 31 run.
+// clang-format off
+inline constexpr const char* kPlayerPictures[] = {
+    "",
+    "Pobb_Idle_0001.png", "Pobb_Idle_0002.png", "Pobb_Idle_0003.png",
+    "Pobb_Jump_0001.png", "Pobb_Jump_0002.png", "Pobb_Jump_0003.png",
+    "Pobb_Dead.png",
+    "Pobb_Swim_0001.png", "Pobb_Swim_0002.png", "Pobb_Swim_0003.png",
+    "Pobb_Swim_0004.png", "Pobb_Swim_0005.png", "Pobb_Swim_0006.png",
+    "Pobb_Rope_0001.png", "Pobb_Rope_0002.png", "Pobb_Rope_0003.png", "Pobb_Rope_0004.png", "Pobb_Rope_0005.png",
+    "Pobb_Rope_0007.png", "Pobb_Rope_0008.png", "Pobb_Rope_0009.png", "Pobb_Rope_0010.png", "Pobb_Rope_0011.png",
+    "Pobb_Run_0001.png", "Pobb_Run_0002.png", "Pobb_Run_0003.png", "Pobb_Run_0004.png",
+    "Pobb_Run_0005.png", "Pobb_Run_0006.png", "Pobb_Run_0007.png", "Pobb_Run_0008.png",
+};
+// clang-format on
+inline constexpr int kFrameIdle = 1;  // the first of the idle pictures
 inline constexpr int kFrameJumpTop = 4;
 inline constexpr int kFrameFalling = 5;
 inline constexpr int kFrameWallSlide = 6;
 inline constexpr int kFrameDead = 7;
+inline constexpr int kFrameSwim = 8;
+inline constexpr int kFrameRopeSteering = 14;
+inline constexpr int kFrameRopeStill = 19;
 inline constexpr int kFrameRun = 24;
+static_assert(sizeof(kPlayerPictures) / sizeof(kPlayerPictures[0]) == 32, "the player has pictures 1 to 31");
 
 // The hidden invulnerability sequence: twelve steering touches, each left
 // (true) or right of the split, then a jump touch.
@@ -34,8 +76,9 @@ inline double roundAway(double v) { return std::round(v); }
 
 inline void playEffect(const char* file) { eng::AudioPlayer::shared().playEffect(file); }
 
-inline void showPlayerFrame(GameScene& g, const char* frame, int number) {
-    g.player->setDisplayFrameWithName(frame);
+// Shows the player's picture of that number (1 to 31).
+inline void showPlayerFrame(GameScene& g, int number) {
+    g.player->setDisplayFrameWithName(kPlayerPictures[number]);
     g.playerFrame = number;
 }
 

@@ -5,10 +5,17 @@
 #include "level/game_scene.h"
 #include "level_ui/game_gui.h"
 
-// Every award reaches the score as half as much again, cut to a whole
+namespace {
+
+// Every award reaches the score as half as much again.
+constexpr double kAwardFactor = 1.5;
+
+}  // namespace
+
+// Every award reaches the score grown by the award factor, cut to a whole
 // number; with a label the amount rises over the player.
 void GameScene::Punkte(int points, bool showLabel) {
-    const int shown = static_cast<int>(points * 1.5);
+    const int shown = static_cast<int>(points * kAwardFactor);
     gui->addPunkte(shown);
     if (!showLabel) return;
     const float u = unit;

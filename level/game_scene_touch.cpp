@@ -2,35 +2,67 @@
 // pauses, the right half jumps, a corner at its right edge throws a pine cone
 // while cones are held, and the left half steers left or right of a split
 // point. Also the jump start (ground, double, wall and swim jumps, the rope
-// grab), the thrown cone and the hidden invulnerability sequence.
+// grab), the throw of a pine cone and the hidden invulnerability sequence.
 #include <cmath>
 
 #include "eng/actions.h"
 #include "eng/layer.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/objects/object_record.h"
+#include "level/objects/objects.h"
 #include "level_ui/game_gui.h"
 
 using namespace level::play;
 
 namespace {
 
-// Window regions in pixels (origin bottom-left); f * s is H / 320 in both
-// window classes.
+// ---- tuning -----------------------------------------------------------------------
+// The jump impulses of a jump and of a swim stroke.
+constexpr float kJumpImpulse = 8.f;
+constexpr float kStrokeImpulse = 7.f;
+// The jump factor grows with the run speed at the jump; a wall jump always
+// takes the highest.
+constexpr float kJumpFactorFast = 75.f;     // from run speed kFastRun
+constexpr float kJumpFactorRunning = 68.f;  // from run speed kRunning
+constexpr float kJumpFactorStanding = 60.f;
+constexpr float kFastRun = 20.f;
+constexpr float kRunning = 10.f;
+// A wall jump kicks off with a braking slide away from the wall.
+constexpr float kWallKick = -50.f;
+// A swim stroke in mid-air needs this many frames in the water first.
+constexpr int kStrokeAfterSwimFrames = 5;
+// The rope's swing starts from the run velocity times this; let go, a
+// quarter of the last velocity goes on as a braking slide.
+constexpr double kRopeSwingShare = 0.12;
+constexpr float kRopeLetGoDivisor = 4.f;
+// The old direction's speed, turned into a braking slide: a tenth in the
+// air, a fifth on the ground. A steering touch restarts a run at a fifth.
+constexpr float kAirBrakeDivisor = 10.f;
+constexpr float kGroundBrakeDivisor = 5.f;
+constexpr int kRestartDivisor = 5;
+
+// Window regions in pixels (origin bottom-left), in design points of the
+// small window class; f * s is H / 320 in both window classes.
+constexpr float kPauseStrip = 50.f;
+constexpr float kThrowCornerWidth = 80.f, kThrowCornerBottom = 100.f;
+constexpr float kSplitSmall = 105.f, kSplitLarge = 165.f;  // the steering split, in points times s
+
 struct Regions {
     float W, H, f, s;
-    bool topStrip(eng::Vec2 p) const { return p.y > H - 50.f * f * s; }
+    bool topStrip(eng::Vec2 p) const { return p.y > H - kPauseStrip * f * s; }
     bool rightHalf(eng::Vec2 p) const { return p.x > W * 0.5f; }
-    bool throwCorner(eng::Vec2 p) const { return p.x > W - 80.f * f * s && p.y > 100.f * f * s; }
-    float split() const { return f == 2.f ? 165.f * s : 105.f * s; }
+    bool throwCorner(eng::Vec2 p) const {
+        return p.x > W - kThrowCornerWidth * f * s && p.y > kThrowCornerBottom * f * s;
+    }
+    float split() const { return f == 2.f ? kSplitLarge * s : kSplitSmall * s; }
 };
 
 Regions regionsOf(const GameScene& g) { return {g.winWidth, g.winHeight, g.sizeFactor, g.layerScale}; }
 
-// The old direction's speed becomes a braking slide: a tenth of it in the
-// air, a fifth on the ground, cut to a whole number.
+// The old direction's speed becomes a braking slide, cut to a whole number.
 float brakeOf(const GameScene& g, float speed) {
-    const float d = (g.rising || g.airborne) ? 10.f : 5.f;
+    const float d = (g.rising || g.airborne) ? kAirBrakeDivisor : kGroundBrakeDivisor;
     const float v = std::trunc(std::fabs(speed) / d);
     return v == 0.f ? 0.f : -v;
 }
@@ -39,7 +71,7 @@ float brakeOf(const GameScene& g, float speed) {
 // whole-number speed.
 float restartOf(float speed) {
     if (speed == 0.f) return 1.f;
-    return static_cast<float>(static_cast<int>(std::fabs(speed)) / 5);
+    return static_cast<float>(static_cast<int>(std::fabs(speed)) / kRestartDivisor);
 }
 
 void advanceHiddenSequence(GameScene& g, bool left) {
@@ -50,9 +82,9 @@ void advanceHiddenSequence(GameScene& g, bool left) {
 }
 
 float jumpFactorFor(const GameScene& g) {
-    if (g.runSpeedRight >= 20.f || g.runSpeedLeft >= 20.f) return 75.f;
-    if (g.runSpeedRight >= 10.f || g.runSpeedLeft >= 10.f) return 68.f;
-    return 60.f;
+    if (g.runSpeedRight >= kFastRun || g.runSpeedLeft >= kFastRun) return kJumpFactorFast;
+    if (g.runSpeedRight >= kRunning || g.runSpeedLeft >= kRunning) return kJumpFactorRunning;
+    return kJumpFactorStanding;
 }
 
 void startRise(GameScene& g, float impulse, float factor) {
@@ -67,17 +99,18 @@ void startRise(GameScene& g, float impulse, float factor) {
 
 void jumpPicture(GameScene& g) {
     playEffect("Jump.wav");
-    showPlayerFrame(g, "Pobb_Jump_0001.png", kFrameJumpTop);
+    showPlayerFrame(g, kFrameJumpTop);
 }
 
 void swimStroke(GameScene& g) {
-    startRise(g, 7.f, jumpFactorFor(g));
-    g.moveState = 10;
+    startRise(g, kStrokeImpulse, jumpFactorFor(g));
+    g.moveState = kSwimStroke;
     playEffect("Swim.ogg");
 }
 
+// The phase goes up one: from the ground to the first jump.
 void groundJump(GameScene& g) {
-    startRise(g, 8.f, jumpFactorFor(g));
+    startRise(g, kJumpImpulse, jumpFactorFor(g));
     g.moveState += 1;
     jumpPicture(g);
 }
@@ -97,28 +130,29 @@ void doubleJump(GameScene& g) {
     const eng::Vec2 feet = g.player->position() - g.tileMap->position();
     for (const Puff& p : kPuffs) {
         eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
-        puff->objKind = 2.f;
-        puff->objPhase = 1.f;
+        level::obj::SheetEffect effect(*puff);
+        effect.run = level::obj::sheet_effect::kShortRun;
+        effect.step = level::obj::sheet_effect::kShortRunStart;
         g.tileMap->addChild(puff, 10);
         puff->setPosition(feet + p.offset * u);
         puff->runAction(eng::Spawn::create(
             eng::MoveBy::create(0.45f, p.move * u),
             eng::Sequence::create(eng::DelayTime::create(0.05f), eng::CallFuncN::create(&g, &GameScene::AnimationCoin1))));
     }
-    startRise(g, 8.f, jumpFactorFor(g));
-    g.moveState = 3;
+    startRise(g, kJumpImpulse, jumpFactorFor(g));
+    g.moveState = kSecondJump;
     jumpPicture(g);
 }
 
 void wallJump(GameScene& g) {
-    startRise(g, 8.f, 75.f);
-    g.moveState = 2;
+    startRise(g, kJumpImpulse, kJumpFactorFast);
+    g.moveState = kFirstJump;
     if (g.wallLeft) {
         g.runSpeedLeft = 0.f;
-        if (g.runSpeedRight == 0.f) g.runSpeedRight = -50.f;  // a kick away from the wall
+        if (g.runSpeedRight == 0.f) g.runSpeedRight = kWallKick;
     } else {
         g.runSpeedRight = 0.f;
-        if (g.runSpeedLeft == 0.f) g.runSpeedLeft = -50.f;
+        if (g.runSpeedLeft == 0.f) g.runSpeedLeft = kWallKick;
     }
     jumpPicture(g);
 }
@@ -129,11 +163,11 @@ void ropeGrab(GameScene& g) {
     if (!g.ropeHook->isVisible()) playEffect("ShootHook.ogg");
     g.ropeHook->setOpacity(255);
     g.onRope = !g.onRope;
-    g.ropeAngularSpeed = static_cast<float>(g.moveX * 0.12);
-    g.moveState = 2;
+    g.ropeAngularSpeed = static_cast<float>(g.moveX * kRopeSwingShare);
+    g.moveState = kFirstJump;
     g.hookLength = 0.f;
     if (!g.onRope && g.runSpeedRight <= 0.f && g.runSpeedLeft <= 0.f && g.fallSpeed == 0.f) {
-        const float slide = -std::floor(std::fabs(g.lastMoveX) / 4.f);
+        const float slide = -std::floor(std::fabs(g.lastMoveX) / kRopeLetGoDivisor);
         if (g.lastMoveX < 0.f)
             g.runSpeedRight = slide;
         else
@@ -295,7 +329,7 @@ void GameScene::pushJump() {
     } else if (ropeTarget >= 0) {
         ropeGrab(*this);
     } else if (!rising && !airborne) {
-        if (moveState == 2) {
+        if (moveState == kFirstJump) {
             if (swimFrames != 0)
                 swimStroke(*this);
             else
@@ -305,12 +339,12 @@ void GameScene::pushJump() {
         } else {
             groundJump(*this);
         }
-    } else if (moveState == 2) {
+    } else if (moveState == kFirstJump) {
         if (swimFrames != 0)
             swimStroke(*this);
         else
             doubleJump(*this);
-    } else if (swimFrames > 5) {
+    } else if (swimFrames > kStrokeAfterSwimFrames) {
         swimStroke(*this);
     }
 }
@@ -319,26 +353,5 @@ void GameScene::pushShoot() {
     if (gui->zapfen < 1 || wallLeft || wallRight) return;
     playEffect("Shoot.wav");
     gui->subZapfen();
-
-    const float T = tileSize, u = unit;
-    eng::Ptr<eng::Sprite> cone = batchSprite(coneBatch);
-    cone->setPosition(player->position() + eng::Vec2(0.f, 20.f * u));
-    cone->objKind = 1.f;
-    cone->objSpeed = player->scaleX() == 1.f ? 7.f * u : -7.f * u;
-    cone->objPhase = 1.f;
-    cone->setScale(0.75f);
-    cone->setRotation(player->scaleX() == -1.f ? -90.f : 90.f);
-    cone->setTag(projectileTag);
-    lastProjectileTag = projectileTag;
-    ++projectileTag;
-    projectiles->add(cone);
-    addChild(cone, 2);
-
-    eng::Ptr<eng::Sprite> streak = eng::Sprite::create("bulletStreif.png");
-    streak->setOpacity(0);
-    streak->setRotation(-90.f);
-    streak->setScaleY(0.75f);
-    streak->setPosition(T * 0.5f, -10.f * u);
-    cone->addChild(streak, -1);
-    streak->runAction(eng::FadeTo::create(0.4f, 150));
+    level::obj::throwCone(*this);
 }

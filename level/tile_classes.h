@@ -1,6 +1,7 @@
-// What a cell does to the player, told by its tile number alone: the level
-// maps carry no tile properties. Each class is a closed set of numbers of one
-// layer; a number that is not listed is not in the class.
+// The tile numbers of the level maps: the map codes the level build and play
+// name, and what a cell does to the player, told by its tile number alone
+// (the level maps carry no tile properties). Each class is a closed set of
+// numbers of one layer; a number that is not listed is not in the class.
 //
 // Cells: column from the left, row from the top. A point (x, y) of the level
 // layer lies in column floor((x - mapX) / T) and row floor(H - (y - mapY) / T),
@@ -15,19 +16,75 @@
 
 namespace level {
 
-// ---- tile numbers the level build and the movement steps name ----------------
+// ---- map codes: every tile number the game reads by name --------------------
 namespace tile {
-// "Items"
+// "Items": terrain the build makes objects of, and the slopes.
 inline constexpr int kStoneBlock = 6;
 inline constexpr int kRopeRing = 8;
 inline constexpr int kItemBlock = 28;
 inline constexpr int kPlank = 30;  // floor from above only
+// Each slope tile and the filler tile the maps put directly below it.
+inline constexpr int kSteepUpRight = 82, kSteepUpRightFiller = 93;
+inline constexpr int kSteepUpLeft = 62, kSteepUpLeftFiller = 73;
+inline constexpr int kGentleUpRightLow = 69, kGentleUpRightLowFiller = 80;
+inline constexpr int kGentleUpRightHigh = 70, kGentleUpRightHighFiller = 81;
+inline constexpr int kGentleUpLeftLow = 68, kGentleUpLeftLowFiller = 79;
+inline constexpr int kGentleUpLeftHigh = 67, kGentleUpLeftHighFiller = 78;
+
 // "Waterbridge"
 inline constexpr int kWaterSurface = 94;
 inline constexpr int kLava = 95;
 inline constexpr int kDeepWater = 105;
-// "Info"
+
+// "Info": the markers. Each asks for an object or a position; the layer is
+// never shown.
+// The player's way through the level.
+inline constexpr int kStart = 55;
+inline constexpr int kCheckpoint = 66;
+inline constexpr int kCameraEase = 89;    // the view eases its bottom to the marker
+inline constexpr int kCameraFollow = 90;  // the view follows the player down to the marker
+// Terrain objects.
+inline constexpr int kCandle = 12;
 inline constexpr int kIce = 109;
+// Portals: a pair is the red and the blue portal of one number.
+inline constexpr int kRedPortal1 = 41, kBluePortal1 = 42;
+inline constexpr int kRedPortal2 = 107, kBluePortal2 = 108;
+// Platforms.
+inline constexpr int kPlatformAcross = 87;
+inline constexpr int kPlatformUpDown = 88;
+inline constexpr int kPlatformSinking = 99;
+inline constexpr int kPlatformBreaking = 110;
+inline constexpr int kPlatformUpLeft = 120;
+inline constexpr int kPlatformUpRight = 121;
+// Power-ups.
+inline constexpr int kHeart = 21;
+inline constexpr int kClock = 100;
+inline constexpr int kRunFaster = 101;
+inline constexpr int kJumpHigher = 102;
+inline constexpr int kInvulnerability = 103;
+// Enemies.
+inline constexpr int kSmallFry = 10;
+inline constexpr int kPincher = 22;
+inline constexpr int kRedSnail = 32;
+inline constexpr int kSpiky = 33;
+inline constexpr int kWasp = 43;
+inline constexpr int kFireball = 44;
+inline constexpr int kBlueSnail = 54;
+inline constexpr int kSniper = 57;
+inline constexpr int kFish = 58;
+inline constexpr int kGuardian = 59;
+inline constexpr int kJellyfish = 117;
+inline constexpr int kBird = 118;
+inline constexpr int kBumblebee = 119;
+// Collectables.
+inline constexpr int kGoldPot = 17;
+inline constexpr int kPineCone = 24;
+inline constexpr int kCoin = 35;
+// Decorations.
+inline constexpr int kGrass1 = 34, kGrass2 = 45, kGrass3 = 56;
+inline constexpr int kMushroom1 = 111, kMushroom2 = 112, kMushroom3 = 116;
+inline constexpr int kBush1 = 114, kBush2 = 115;
+inline constexpr int kDecorationStack = 113;
 }  // namespace tile
 
 namespace detail {
@@ -45,6 +102,8 @@ inline constexpr int kLeftSlide[] = {5, 16, 50, 53, 64, 86, 97};
 inline constexpr int kRightSlide[] = {2, 13, 23, 52, 63, 85, 96};
 inline constexpr int kSlope[] = {62, 67, 68, 69, 70, 82};
 inline constexpr int kSlopeFiller[] = {73, 78, 79, 80, 81, 93};
+inline constexpr int kItemsHazard[] = {74, 75};
+inline constexpr int kTintedWater[] = {13, 14, 15, 16, 25};
 }  // namespace detail
 
 // ---- the classes ------------------------------------------------------------------
@@ -61,11 +120,13 @@ constexpr bool isRightSlideTile(int n) { return detail::listed(detail::kRightSli
 constexpr bool isSlopeTile(int n) { return detail::listed(detail::kSlope, n); }
 constexpr bool isSlopeFillerTile(int n) { return detail::listed(detail::kSlopeFiller, n); }
 // Hazards hurt on "Items" (74, 75) and on "Waterbridge" (106).
-constexpr bool isItemsHazardTile(int n) { return n == 74 || n == 75; }
+constexpr bool isItemsHazardTile(int n) { return detail::listed(detail::kItemsHazard, n); }
 constexpr bool isWaterHazardTile(int n) { return n == 106; }
 // "Waterbridge"
 constexpr bool isWaterSurfaceTile(int n) { return n == tile::kWaterSurface; }
 constexpr bool isDeepWaterTile(int n) { return n == tile::kDeepWater; }
+// "Waterbridge": drawn darker by the level build.
+constexpr bool isTintedWaterTile(int n) { return detail::listed(detail::kTintedWater, n); }
 // "Info"
 constexpr bool isIceTile(int n) { return n == tile::kIce; }
 
@@ -84,12 +145,12 @@ struct SlopeShape {
 };
 
 inline constexpr SlopeShape kSlopeShapes[] = {
-    {82, 93, 0.f, 1.f, true, 12.f},     // steep, rising to the right
-    {62, 73, 1.f, -1.f, false, 12.f},   // steep, rising to the left
-    {69, 80, 0.f, 0.5f, true, 18.f},    // gentle, rising right, lower half
-    {70, 81, 0.5f, 0.5f, true, 18.f},   // gentle, rising right, upper half
-    {68, 79, 0.5f, -0.5f, false, 18.f}, // gentle, rising left, lower half
-    {67, 78, 1.f, -0.5f, false, 18.f},  // gentle, rising left, upper half
+    {tile::kSteepUpRight, tile::kSteepUpRightFiller, 0.f, 1.f, true, 12.f},
+    {tile::kSteepUpLeft, tile::kSteepUpLeftFiller, 1.f, -1.f, false, 12.f},
+    {tile::kGentleUpRightLow, tile::kGentleUpRightLowFiller, 0.f, 0.5f, true, 18.f},
+    {tile::kGentleUpRightHigh, tile::kGentleUpRightHighFiller, 0.5f, 0.5f, true, 18.f},
+    {tile::kGentleUpLeftLow, tile::kGentleUpLeftLowFiller, 0.5f, -0.5f, false, 18.f},
+    {tile::kGentleUpLeftHigh, tile::kGentleUpLeftHighFiller, 1.f, -0.5f, false, 18.f},
 };
 
 // The shape of a slope tile, or of the slope above a filler tile; null for

@@ -3,6 +3,7 @@
 #include "eng/settings.h"
 
 int WorldLevelScene::entryState = 0;
+bool WorldLevelScene::storyRemovalRequested = false;
 
 eng::Ptr<eng::Scene> WorldLevelScene::sceneWithState(int state) {
     entryState = state;
@@ -19,3 +20,5 @@ void WorldLevelScene::setPerformanceLevel(int level) {
     eng::Settings::shared().setInt("performanceLevel", level);
     eng::Settings::shared().flush();
 }
+
+void WorldLevelScene::removeStoryLayer() { storyRemovalRequested = true; }

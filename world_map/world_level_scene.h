@@ -1,6 +1,7 @@
-// The map layer, as far as the level scene and its overlay need it: the
-// live-instance pointer, its clearing, the entry state and the graphics-level
-// setter. The world and level map with its doors replaces it.
+// The map layer, as far as the level scene, its overlay and the story comic
+// need it: the live-instance pointer, its clearing, the entry state, the
+// graphics-level setter and the comic's removal request. The world and level
+// map with its doors replaces it.
 #pragma once
 
 #include "app/live_scene.h"
@@ -19,6 +20,10 @@ public:
 
     // Stores the level (1 to 4) as "performanceLevel" and flushes.
     void setPerformanceLevel(int level);
+
+    // The story comic's close button: the map's next frame removes the comic.
+    void removeStoryLayer();
+    static bool storyRemovalRequested;
 
 protected:
     WorldLevelScene() = default;

@@ -93,6 +93,7 @@ LoadResult<BMFontData> parseBMFont(const uint8_t* data, size_t size, const std::
     Parser parser{name, 0, {}};
     bool haveCommon = false;
     long declaredPages = -1;
+    long declaredChars = -1;  // from "chars count=", when it is a number
     std::string tag;
     std::vector<Field> fields;
     std::vector<bool> pageSeen;
@@ -175,8 +176,15 @@ LoadResult<BMFontData> parseBMFont(const uint8_t* data, size_t size, const std::
             }
             if (first < 0 || second < 0) return bad("kerning without first/second");
             font.kernings[(uint64_t(first) << 32) | uint64_t(second)] = int(amount);
+        } else if (tag == "chars") {
+            // Only a check of the file's completeness: a bad count refuses nothing.
+            for (const Field& f : fields) {
+                long v = 0;
+                if (f.key == "count" && parser.integer(f, 0, long(kMaxCodePoint) + 1, v)) declaredChars = v;
+            }
+            parser.error.clear();
         }
-        // "chars" and "kernings" only announce counts, which are not needed.
+        // "kernings" only announces a count, which is not needed.
     }
 
     if (!haveCommon) return R::failure(name + ": no common line");
@@ -189,6 +197,10 @@ LoadResult<BMFontData> parseBMFont(const uint8_t* data, size_t size, const std::
     for (const auto& [id, g] : font.glyphs)
         if (size_t(g.page) >= font.pages.size())
             return R::failure(format("%s: char %u is on page %d, which does not exist", name.c_str(), id, g.page));
+    // A file cut short still draws the characters it holds.
+    if (declaredChars >= 0 && size_t(declaredChars) != font.glyphs.size())
+        logOnce(name + ": chars count", "%s: chars count=%ld, the file holds %zu characters", name.c_str(),
+                declaredChars, font.glyphs.size());
     return R::success(std::move(font));
 }
 

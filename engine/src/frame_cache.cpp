@@ -108,6 +108,15 @@ struct FrameReader {
     }
 };
 
+// Whether the frame's stored rectangle (turned for a rotated frame) lies
+// in the picture.
+bool insidePicture(const SheetFrame& f, const Texture& texture) {
+    const float w = f.rotated ? f.rect.size.height : f.rect.size.width;
+    const float h = f.rotated ? f.rect.size.width : f.rect.size.height;
+    return f.rect.origin.x >= 0.f && f.rect.origin.y >= 0.f && f.rect.origin.x + w <= float(texture.pixelsWide()) &&
+           f.rect.origin.y + h <= float(texture.pixelsHigh());
+}
+
 std::string withPngExtension(const std::string& plist) {
     const size_t slash = plist.rfind('/');
     const size_t dot = plist.rfind('.');
@@ -192,16 +201,31 @@ int FrameCache::addSheet(const std::string& sheetKey, const SheetData& sheet, co
         frames_[name] = Entry{frame, sheetKey};
         if (seen.insert(name).second) names.push_back(name);
     };
+    int added = 0, outside = 0;
+    const SheetFrame* firstOutside = nullptr;
     for (const SheetFrame& f : sheet.frames) {
+        if (texture && !insidePicture(f, *texture)) {
+            if (outside++ == 0) firstOutside = &f;
+            continue;
+        }
         Ptr<SpriteFrame> frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
         frame->setName(f.name);
         put(f.name, frame);
+        ++added;
+    }
+    if (firstOutside) {
+        const Rect& r = firstOutside->rect;
+        logOnce(sheetKey + ": frames outside",
+                "%s: frames outside the %dx%d picture are left out: %d, the first \"%s\" {{%g,%g},{%g,%g}}%s",
+                sheetKey.c_str(), texture->pixelsWide(), texture->pixelsHigh(), outside, firstOutside->name.c_str(),
+                double(r.origin.x), double(r.origin.y), double(r.size.width), double(r.size.height),
+                firstOutside->rotated ? " rotated" : "");
     }
     for (const auto& [alias, target] : sheet.aliases) {
         auto it = frames_.find(target);
         if (it != frames_.end() && it->second.sheet == sheetKey) put(alias, it->second.frame);
     }
-    return static_cast<int>(sheet.frames.size());
+    return added;
 }
 
 void FrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

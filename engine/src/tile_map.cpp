@@ -38,13 +38,44 @@ void applyFlags(Quad& q, uint32_t raw) {
     }
 }
 
-int tilesAlong(int extent, int margin, int spacing, int tile) {
-    const long usable = long(extent) - 2L * margin;
-    if (usable < tile) return 0;
-    return int((usable + spacing) / (long(tile) + spacing));
+// Tile numbers a tileset may hold: those cut from its picture; without one
+// (a missing picture, an image collection) the count written in the file,
+// else any number up to the next tileset.
+uint32_t tileNumbersHeld(const TmxTileset& ts, const TileSetInfo& info) {
+    if (info.texture) return uint32_t(info.count);
+    if (ts.tileCount > 0 && !ts.imageCollection) return uint32_t(ts.tileCount);
+    return kTileGidMask;
+}
+
+// Logs once per layer the cells whose tile number no tileset holds.
+void logUnheldCells(const std::string& mapName, const TmxLayer& layer, const std::vector<TmxTileset>& sets,
+                    const std::vector<uint32_t>& held) {
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < layer.cells.size(); ++i) {
+        const uint32_t gid = layer.cells[i] & kTileGidMask;
+        if (gid == 0) continue;
+        auto it = std::upper_bound(sets.begin(), sets.end(), gid,
+                                   [](uint32_t g, const TmxTileset& ts) { return g < ts.firstGid; });
+        if (it != sets.begin() && gid - (it - 1)->firstGid < held[size_t(it - 1 - sets.begin())]) continue;
+        if (count++ == 0) first = i;
+    }
+    if (count == 0) return;
+    const size_t width = size_t(std::max(layer.width, 1));
+    logOnce(mapName + ": layer \"" + layer.name + "\": tile numbers",
+            "%s: layer \"%s\": cells with a tile number no tileset holds: %zu, the first %u at column %zu, row %zu; "
+            "they draw nothing",
+            mapName.c_str(), layer.name.c_str(), count, layer.cells[first] & kTileGidMask, first % width,
+            first / width);
 }
 
 }  // namespace
+
+int tilesAlong(int pictureExtent, int tileExtent, int margin, int spacing) {
+    if (tileExtent <= 0 || spacing < 0 || margin < 0) return 0;
+    const long long room = (long long)pictureExtent - margin;
+    if (room < tileExtent) return 0;
+    return int((room + spacing) / ((long long)tileExtent + spacing));
+}
 
 Rect TileSetInfo::tileRect(uint32_t localId) const {
     if (columns <= 0) return Rect();
@@ -244,8 +275,8 @@ Ptr<TileMap> TileMap::create(const std::string& tmxFile) {
         log("%s", data.error().c_str());
         return nullptr;
     }
-    return createWithData(data.value(), [&tmxFile](const std::string& image) -> Ptr<Texture> {
-        LoadResult<Ptr<Texture>> texture = TextureCache::shared().load(image);
+    return createWithData(data.value(), [&tmxFile](const TmxTileset& ts) -> Ptr<Texture> {
+        LoadResult<Ptr<Texture>> texture = TextureCache::shared().load(ts.image, ts.transparentColor);
         if (!texture) {
             log("%s: tileset picture failed: %s", tmxFile.c_str(), texture.error().c_str());
             return nullptr;
@@ -255,7 +286,7 @@ Ptr<TileMap> TileMap::create(const std::string& tmxFile) {
 }
 
 Ptr<TileMap> TileMap::createWithData(const TmxMap& data,
-                                     const std::function<Ptr<Texture>(const std::string&)>& picture) {
+                                     const std::function<Ptr<Texture>(const TmxTileset&)>& picture) {
     Ptr<TileMap> map(new TileMap);
     map->init();
     map->width_ = data.width;
@@ -267,6 +298,7 @@ Ptr<TileMap> TileMap::createWithData(const TmxMap& data,
     map->setContentSize(pixels);
 
     auto sets = std::make_shared<std::vector<TileSetInfo>>();
+    std::vector<uint32_t> held;
     for (const TmxTileset& ts : data.tilesets) {
         TileSetInfo info;
         info.firstGid = ts.firstGid;
@@ -274,21 +306,24 @@ Ptr<TileMap> TileMap::createWithData(const TmxMap& data,
         info.tileHeight = ts.tileHeight;
         info.spacing = ts.spacing;
         info.margin = ts.margin;
-        if (!ts.image.empty() && picture) info.texture = picture(ts.image);
+        if (!ts.image.empty() && picture) info.texture = picture(ts);
         if (info.texture) {
             // The picture's true size decides how many tiles it holds.
-            info.columns = tilesAlong(info.texture->pixelsWide(), ts.margin, ts.spacing, ts.tileWidth);
-            const int rows = tilesAlong(info.texture->pixelsHigh(), ts.margin, ts.spacing, ts.tileHeight);
+            info.columns = tilesAlong(info.texture->pixelsWide(), ts.tileWidth, ts.margin, ts.spacing);
+            const int rows = tilesAlong(info.texture->pixelsHigh(), ts.tileHeight, ts.margin, ts.spacing);
             const long long count = (long long)info.columns * rows;
             info.count = int(std::min<long long>(count, kTileGidMask));
             if (ts.tileCount > 0) info.count = std::min(info.count, ts.tileCount);
         }
+        held.push_back(tileNumbersHeld(ts, info));
         sets->push_back(std::move(info));
     }
     std::shared_ptr<const std::vector<TileSetInfo>> shared = sets;
 
+    const std::string mapName = data.name.empty() ? "tile map" : data.name;
     int z = 0;
     for (const TmxLayer& l : data.layers) {
+        logUnheldCells(mapName, l, data.tilesets, held);
         Ptr<TileLayer> layer(new TileLayer);
         layer->init();
         layer->name_ = l.name;

@@ -17,6 +17,23 @@ namespace {
 
 constexpr int kMaxGroupDepth = 16;
 
+// What a map may hold that the game does not use: read past, named once.
+enum SkippedKind : unsigned {
+    kObjectGroups = 1u << 0,
+    kImageLayers = 1u << 1,
+    kProperties = 1u << 2,
+    kCollectionTiles = 1u << 3,
+};
+constexpr struct {
+    SkippedKind kind;
+    const char* what;
+} kSkippedKinds[] = {
+    {kObjectGroups, "object groups"},
+    {kImageLayers, "image layers"},
+    {kProperties, "properties"},
+    {kCollectionTiles, "tiles of image-collection tilesets"},
+};
+
 struct Fault {
     std::string message;
 };
@@ -146,6 +163,23 @@ Bytes zstdExact(const Bytes& in, size_t expected, const std::string& where) {
     return out;
 }
 
+// "ff00ff" or "#ff00ff", as Tiled writes and reads a colour.
+std::optional<Color3B> parseColour(const char* s) {
+    if (*s == '#') ++s;
+    if (std::strlen(s) != 6) return std::nullopt;
+    uint32_t v = 0;
+    for (const char* p = s; *p; ++p) {
+        const char c = *p;
+        const int digit = (c >= '0' && c <= '9')   ? c - '0'
+                          : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                          : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                   : -1;
+        if (digit < 0) return std::nullopt;
+        v = v << 4 | uint32_t(digit);
+    }
+    return Color3B(uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v));
+}
+
 uint32_t parseGid(const char* s, const char* end, const std::string& where) {
     if (s == end) fault(where + ": empty tile value");
     uint64_t v = 0;
@@ -223,6 +257,12 @@ struct MapReader {
     const TmxFileReader& readFile;
     TmxMap map;
     size_t totalCells = 0;
+    unsigned skipped = 0;            // SkippedKind bits
+    std::vector<std::string> notes;  // what else was ignored, one line each
+
+    void noteProperties(const pugi::xml_node& node) {
+        if (node.child("properties")) skipped |= kProperties;
+    }
 
     void readTilesetBody(const pugi::xml_node& node, TmxTileset& ts, const std::string& baseName,
                          const std::string& where) {
@@ -241,6 +281,20 @@ struct MapReader {
             if (ts.image.empty()) fault(where + ": image \"" + source + "\" lies outside the asset folder");
             ts.imageWidth = int(intAttr(image, "width", 0, kMaxTmxSide, 0, false, where));
             ts.imageHeight = int(intAttr(image, "height", 0, kMaxTmxSide, 0, false, where));
+            if (const pugi::xml_attribute trans = image.attribute("trans")) {
+                ts.transparentColor = parseColour(trans.value());
+                if (!ts.transparentColor)
+                    notes.push_back(where + ": transparent colour \"" + trans.value() + "\" is not a colour, ignored");
+            }
+        }
+        noteProperties(node);
+        for (pugi::xml_node tile = node.child("tile"); tile; tile = tile.next_sibling("tile")) {
+            if (tile.child("image")) {
+                ts.imageCollection = true;
+                skipped |= kCollectionTiles;
+            }
+            if (tile.child("objectgroup")) skipped |= kObjectGroups;
+            noteProperties(tile);
         }
     }
 
@@ -282,6 +336,7 @@ struct MapReader {
         float opacity = node.attribute("opacity").as_float(1.f);
         if (!(opacity >= 0.f)) opacity = 0.f;  // NaN too
         layer.opacity = std::min(opacity, 1.f) * parentOpacity;
+        noteProperties(node);
         const size_t expected = size_t(map.width) * size_t(map.height);
         if (totalCells + expected > kMaxTmxTotalCells) fault(name + ": too many layer cells in all");
         totalCells += expected;
@@ -301,9 +356,27 @@ struct MapReader {
                 if (!(groupOpacity >= 0.f)) groupOpacity = 0.f;
                 const bool groupVisible =
                     visible && intAttr(child, "visible", 0, 1, 1, false, name + ": group") != 0;
+                noteProperties(child);
                 readLayers(child, depth + 1, groupVisible, opacity * std::min(groupOpacity, 1.f));
+            } else if (std::strcmp(child.name(), "objectgroup") == 0) {
+                skipped |= kObjectGroups;
+            } else if (std::strcmp(child.name(), "imagelayer") == 0) {
+                skipped |= kImageLayers;
             }
         }
+    }
+
+    // Once per file: the kinds read past, then the other notes.
+    void logLeftOut() const {
+        std::string kinds;
+        for (const auto& k : kSkippedKinds) {
+            if (!(skipped & k.kind)) continue;
+            if (!kinds.empty()) kinds += ", ";
+            kinds += k.what;
+        }
+        if (!kinds.empty())
+            logOnce(name + ": skipped", "%s: not used by the game, skipped: %s", name.c_str(), kinds.c_str());
+        for (const std::string& note : notes) logOnce(note, "%s", note.c_str());
     }
 
     void read(const pugi::xml_node& root) {
@@ -319,6 +392,8 @@ struct MapReader {
                          kMaxTmxLayerCells));
         map.tileWidth = int(intAttr(root, "tilewidth", 1, kMaxTmxTileSize, 0, true, name));
         map.tileHeight = int(intAttr(root, "tileheight", 1, kMaxTmxTileSize, 0, true, name));
+        map.name = name;
+        noteProperties(root);
         for (pugi::xml_node ts = root.child("tileset"); ts; ts = ts.next_sibling("tileset")) readTileset(ts);
         std::stable_sort(map.tilesets.begin(), map.tilesets.end(),
                          [](const TmxTileset& a, const TmxTileset& b) { return a.firstGid < b.firstGid; });
@@ -338,8 +413,9 @@ LoadResult<TmxMap> parseTmx(const uint8_t* data, size_t size, const std::string&
                                      static_cast<long long>(parsed.offset), parsed.description()));
         const pugi::xml_node root = doc.child("map");
         if (!root) return R::failure(name + ": not a TMX map (no <map>)");
-        MapReader reader{name, readFile, {}, 0};
+        MapReader reader{name, readFile, {}, 0, 0, {}};
         reader.read(root);
+        reader.logLeftOut();
         return R::success(std::move(reader.map));
     } catch (const Fault& f) {
         return R::failure(f.message);

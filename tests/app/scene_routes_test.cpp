@@ -44,5 +44,11 @@ TEST_F(AppTest, AnEmptyRouteOpensNothingAndSaysSo) {
         EXPECT_EQ(c.open(), nullptr) << c.line;
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
     }
+    {
+        eng::LogCapture log;
+        eng::ProgrammingErrorsLogOnly provoked;
+        scenes::requestOverlayStoryRemoval();
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"routes: no way to the overlay's story removal"});
+    }
     scenes::routes() = filled;
 }

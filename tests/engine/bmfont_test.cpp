@@ -58,8 +58,11 @@ TEST(BMFont, SharedDejaVuFont) {
     std::ifstream in(asset_test::sharedTestdata() + "/fnt/dejavu.fnt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     ASSERT_NE(text.find("\r\n"), std::string::npos);
+    LogCapture log;
+    resetLogOnce();
     LoadResult<BMFontData> font = parse(text);
     ASSERT_TRUE(font.ok()) << font.error();
+    EXPECT_TRUE(log.lines().empty()) << log.joined();  // "chars count=1111" as held
     const BMFontData& f = font.value();
     EXPECT_EQ(f.face, "DejaVu Sans");
     EXPECT_EQ(f.lineHeight, 19);
@@ -101,4 +104,32 @@ TEST(BMFont, OtherFormsAndBadFilesGiveClearErrors) {
         EXPECT_NE(font.error().find("Jump_GUI_font.fnt"), std::string::npos) << font.error();
         EXPECT_NE(font.error().find(c.fault), std::string::npos) << font.error();
     }
+}
+
+TEST(BMFont, CharsCountOtherThanTheCharactersHeldIsLoggedAndTheFontKept) {
+    const std::string full = kSmallFont;
+    const struct {
+        const char* what;
+        std::string text;
+        const char* line;  // null: nothing logged
+    } cases[] = {
+        {"count as held", full, nullptr},
+        {"cut short", full.substr(0, full.find("char id=32")), "Jump_GUI_font.fnt: chars count=3, the file holds 2 characters"},
+        {"more than announced", full + "char id=66 x=1 y=2 width=10 height=12 page=0\n",
+         "Jump_GUI_font.fnt: chars count=3, the file holds 4 characters"},
+        {"count not a number", "common lineHeight=10\npage id=0 file=\"a.png\"\nchars count=x\nchar id=65\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        resetLogOnce();
+        LoadResult<BMFontData> font = parse(c.text);
+        ASSERT_TRUE(font.ok()) << font.error();
+        if (c.line) {
+            EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+        } else {
+            EXPECT_TRUE(log.lines().empty()) << log.joined();
+        }
+    }
+    resetLogOnce();
 }

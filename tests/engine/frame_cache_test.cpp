@@ -129,7 +129,12 @@ TEST_F(FrameCacheTest, SharedSheetHasAllItsRotatedFramesUnderUnicodeNames) {
     FileUtils::shared().setAssetRoot(asset_test::sharedTestdata());
     FrameCache& cache = FrameCache::shared();
     ASSERT_TRUE(cache.addSpriteFramesWithFile("plist/test_case.plist"));
-    EXPECT_EQ(cache.count(), 892u);
+    // 30 of its 892 frames, at the picture's bottom and right edges, reach
+    // past it when turned as they are marked.
+    EXPECT_EQ(cache.count(), 862u);
+    EXPECT_TRUE(logged("plist/test_case.plist: frames outside the 256x128 picture are left out: 30, the first"))
+        << ::testing::PrintToString(lines_);
+    EXPECT_EQ(cache.spriteFrameByName("test_case/26.png"), nullptr);  // {{23,126},{7,2}}, turned 2 x 7
     SpriteFrame* f = cache.spriteFrameByName("test_case/0副本 2.png");
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isRotated());
@@ -147,6 +152,7 @@ TEST_F(FrameCacheTest, SharedSheetHasAllItsRotatedFramesUnderUnicodeNames) {
     }();
     LoadResult<SheetData> sheet = parseSpriteSheet(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "x");
     ASSERT_TRUE(sheet.ok());
+    EXPECT_EQ(sheet.value().frames.size(), 892u);
     for (const SheetFrame& sf : sheet.value().frames) EXPECT_TRUE(sf.rotated) << sf.name;
 }
 
@@ -196,4 +202,29 @@ TEST_F(FrameCacheTest, MissingSheetOrPictureAddsNothingAndLogs) {
     EXPECT_EQ(cache.count(), 0u);
     EXPECT_TRUE(logged("Nope.plist: file not found"));
     EXPECT_TRUE(logged("NoPic.plist: its picture failed: Gone.png: file not found"));
+}
+
+TEST_F(FrameCacheTest, FramesOutsideThePictureAreLeftOutWithOneLineAndTheOthersKept) {
+    auto rect = [](const std::string& name, const char* r, bool rotated) {
+        return "<key>" + name + "</key><dict><key>frame</key><string>" + r + "</string><key>rotated</key>" +
+               (rotated ? "<true/>" : "<false/>") + "</dict>";
+    };
+    writePicture("Sheet.png", 8, 6);
+    writeText("Sheet.plist", plist(rect("edge", "{{4,2},{4,4}}", false) +       // ends on the border
+                                       rect("wide", "{{5,0},{4,2}}", false) +   // a pixel past the right
+                                       rect("turned", "{{0,0},{2,8}}", true) +  // stored 8 x 2: fits
+                                       rect("tall", "{{0,0},{8,2}}", true) +    // stored 2 x 8: past the bottom
+                                       rect("before", "{{-1,0},{2,2}}", false),
+                                   meta("Sheet.png")));
+    FrameCache& cache = FrameCache::shared();
+    LoadResult<int> added = cache.loadSheet("Sheet.plist");
+    ASSERT_TRUE(added.ok()) << added.error();
+    EXPECT_EQ(added.value(), 2);
+    EXPECT_NE(cache.spriteFrameByName("edge"), nullptr);
+    EXPECT_NE(cache.spriteFrameByName("turned"), nullptr);
+    for (const char* gone : {"wide", "tall", "before"}) EXPECT_EQ(cache.spriteFrameByName(gone), nullptr) << gone;
+    EXPECT_EQ(lines_, std::vector<std::string>{
+                          "Sheet.plist: frames outside the 8x6 picture are left out: 3, the first \"wide\" {{5,0},{4,2}}"});
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("Sheet.plist"));
+    EXPECT_EQ(lines_.size(), 1u);  // once per sheet
 }

@@ -79,3 +79,26 @@ TEST_F(TextureCacheTest, DefaultPixelFormatAppliesToLaterLoadsOnly) {
     EXPECT_EQ(late->pixelFormat(), PixelFormat::RGBA4444);
     EXPECT_EQ(late->pixels()[0], 0x33);  // cut to 4 bits
 }
+
+TEST_F(TextureCacheTest, ColourKeyedPictureIsATextureOfItsOwnAndKeepsItsKeyOnReload) {
+    // Magenta, half-transparent magenta, green.
+    const std::vector<uint8_t> px = {255, 0, 255, 255, 255, 0, 255, 128, 0, 255, 0, 255};
+    writePicture("tiles.png", 3, 1, {}, &px);
+    TextureCache& cache = TextureCache::shared();
+    Ptr<Texture> plain = cache.addImage("tiles.png");
+    LoadResult<Ptr<Texture>> keyed = cache.load("tiles.png", Color3B(255, 0, 255));
+    ASSERT_TRUE(keyed.ok()) << keyed.error();
+    ASSERT_NE(keyed.value(), plain);
+    EXPECT_EQ(cache.load("tiles.png", Color3B(255, 0, 255)).value(), keyed.value());
+    EXPECT_EQ(cache.textureForName("tiles.png"), plain.get());
+    EXPECT_EQ(plain->pixels(), px);
+    const std::vector<uint8_t> cleared = {0, 0, 0, 0, 255, 0, 255, 128, 0, 255, 0, 255};
+    EXPECT_EQ(keyed.value()->pixels(), cleared);
+
+    EXPECT_EQ(cache.reloadAllTextures(), 2);
+    EXPECT_EQ(keyed.value()->pixels(), cleared);
+    EXPECT_EQ(plain->pixels(), px);
+
+    cache.removeTextureForName("tiles.png");
+    EXPECT_EQ(cache.count(), 0u);
+}

@@ -264,3 +264,69 @@ TEST_F(TileMapTest, RefusedMapsAndMissingPicturesAreLoggedAndTheGameGoesOn) {
     EXPECT_EQ(items->tileAt(0, 0), nullptr);
     EXPECT_EQ(drawn(items).quads().size(), 5u);
 }
+
+TEST(TilesetCut, TilesAlongAPictureSideCountTheMarginOnlyBeforeTheFirstTile) {
+    const struct {
+        int picture, tile, margin, spacing, tiles;
+    } cases[] = {
+        {448, 32, 0, 0, 14},  // the shared tilesheet
+        {40, 10, 0, 0, 4},
+        {39, 10, 0, 0, 3},
+        {28, 8, 2, 1, 3},     // cropped right after the last tile
+        {30, 8, 2, 1, 3},     // the margin after it as well
+        {27, 8, 2, 1, 2},     // the last tile a pixel short
+        {20, 8, 0, 4, 2},     // spacing only between tiles
+        {19, 8, 0, 4, 1},
+        {9, 8, 1, 0, 1},
+        {8, 8, 1, 0, 0},
+        {1, 8, 2, 1, 0},      // narrower than the margin
+        {65536, 1, 0, 0, 65536},
+        {10, 0, 0, 0, 0},     // no tile size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.picture << " px, tile " << c.tile << ", margin " << c.margin
+                                          << ", spacing " << c.spacing);
+        EXPECT_EQ(tilesAlong(c.picture, c.tile, c.margin, c.spacing), c.tiles);
+    }
+}
+
+TEST_F(TileMapTest, TilesAreCutAfterTheMarginAndBetweenTheSpacing) {
+    // 8-pixel tiles, margin 2, spacing 1, the picture cropped after the last
+    // tile: 3 columns and 2 rows, 6 tiles.
+    writePicture("cut.png", 28, 19);
+    writeText("Cut.tmx", "<map width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+                         "<tileset firstgid=\"1\" tilewidth=\"8\" tileheight=\"8\" margin=\"2\" spacing=\"1\">"
+                         "<image source=\"cut.png\"/></tileset>"
+                         "<layer name=\"L\"><data encoding=\"csv\">6,7</data></layer></map>");
+    Ptr<TileMap> map = TileMap::create("Cut.tmx");
+    ASSERT_NE(map, nullptr);
+    TileLayer* layer = map->layerNamed("L");
+    ASSERT_NE(layer->tileAt(0, 0), nullptr);
+    EXPECT_EQ(layer->tileAt(0, 0)->textureRect(), Rect(2 + 2 * 9, 2 + 9, 8, 8));  // tile 6: column 2, row 1
+    EXPECT_EQ(layer->tileAt(1, 0), nullptr);                                    // beyond the 6 tiles
+    EXPECT_TRUE(logged("Cut.tmx: layer \"L\": cells with a tile number no tileset holds: 1, the first 7 at column 1, row 0"));
+}
+
+TEST_F(TileMapTest, CellsNoTilesetHoldsAreLoggedOncePerLayerAndDrawNothing) {
+    writeText("Level1.tmx", levelMap());
+    Ptr<TileMap> map = TileMap::create("Level1.tmx");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(logged("Level1.tmx: layer \"Items\": cells with a tile number no tileset holds: 1, the first 99 at "
+                       "column 3, row 2; they draw nothing"));
+    EXPECT_TRUE(logged("Level1.tmx: layer \"Info\": cells with a tile number no tileset holds: 1, the first 55 at "
+                       "column 1, row 0"));
+    EXPECT_EQ(loggedCount("Waterbridge"), 0);
+    EXPECT_EQ(map->layerNamed("Items")->tileGIDAt(3, 2), 99u);  // kept as the file says
+    EXPECT_EQ(map->layerNamed("Items")->tileAt(3, 2), nullptr);
+    ASSERT_NE(TileMap::create("Level1.tmx"), nullptr);
+    EXPECT_EQ(loggedCount("no tileset holds"), 2);
+
+    // Below the first tileset, and in one without a picture that gives no
+    // count: only the first is unknown.
+    writeText("Gap.tmx", "<map width=\"3\" height=\"1\" tilewidth=\"10\" tileheight=\"10\">"
+                         "<tileset firstgid=\"5\" tilewidth=\"10\" tileheight=\"10\"><image source=\"tiles.png\"/></tileset>"
+                         "<tileset firstgid=\"30\" tilewidth=\"10\" tileheight=\"10\"><image source=\"gone.png\"/></tileset>"
+                         "<layer name=\"L\"><data encoding=\"csv\">4,20,900</data></layer></map>");
+    ASSERT_NE(TileMap::create("Gap.tmx"), nullptr);
+    EXPECT_TRUE(logged("Gap.tmx: layer \"L\": cells with a tile number no tileset holds: 1, the first 4 at column 0"));
+}

@@ -182,3 +182,49 @@ TEST(Tmx, ExternalTilesetNamesResolveAgainstTheMapAndTheTsx) {
     EXPECT_EQ(ts.tileCount, 4);
     EXPECT_EQ(ts.image, "maps/pics/ext.png");
 }
+
+TEST_F(TmxFiles, SkippedKindsAreLoggedOncePerMapAndTheMapLoads) {
+    SKIP_WITHOUT_TESTDATA();
+    FileUtils::shared().setAssetRoot(asset_test::sharedTestdata());
+    ASSERT_TRUE(loadTmx("tmx/tiled_csv.tmx").ok());
+    ASSERT_TRUE(loadTmx("tmx/tiled_csv.tmx").ok());
+    EXPECT_EQ(loggedCount("tmx/tiled_csv.tmx: not used by the game, skipped: object groups, properties"), 1);
+    ASSERT_TRUE(loadTmx("tmx/tiled_xml.tmx").ok());  // tiles and nothing else
+    EXPECT_EQ(loggedCount("tiled_xml.tmx"), 0);
+    ASSERT_TRUE(loadTmx("tmx/tiled_flipped.tmx").ok());  // its .tsx has properties
+    EXPECT_TRUE(logged("tmx/tiled_flipped.tmx: not used by the game, skipped: properties"));
+}
+
+TEST(Tmx, ImageLayersCollectionTilesAndColourKeysAreReadPastOrKept) {
+    LogCapture log;
+    resetLogOnce();
+    const std::string tilesets =
+        "<tileset firstgid=\"1\" tilewidth=\"27\" tileheight=\"27\"><image source=\"a.png\" trans=\"ff00ff\"/></tileset>"
+        "<tileset firstgid=\"5\" tilewidth=\"27\" tileheight=\"27\"><image source=\"b.png\" trans=\"#00A0fF\"/></tileset>"
+        "<tileset firstgid=\"9\" tilewidth=\"27\" tileheight=\"27\"><image source=\"c.png\" trans=\"pink\"/></tileset>"
+        "<tileset firstgid=\"20\" tilewidth=\"27\" tileheight=\"27\" tilecount=\"1\" columns=\"0\">"
+        "<tile id=\"0\"><image source=\"tree.png\" width=\"27\" height=\"54\"/></tile></tileset>";
+    const std::string layers = "<imagelayer name=\"sky\"><image source=\"sky.png\"/></imagelayer>"
+                               "<group name=\"g\"><properties><property name=\"p\" value=\"1\"/></properties>" +
+                               layerXml("Items", 2, 1, pack::tmxLayerData({1, 20}, "csv")) + "</group>";
+    LoadResult<TmxMap> map = parseText(mapXml(2, 1, layers, tilesets));
+    ASSERT_TRUE(map.ok()) << map.error();
+    EXPECT_EQ(map.value().name, "maps/test.tmx");
+    ASSERT_EQ(map.value().layers.size(), 1u);
+    EXPECT_EQ(map.value().layers[0].cells, (std::vector<uint32_t>{1, 20}));
+    const std::vector<TmxTileset>& ts = map.value().tilesets;
+    ASSERT_EQ(ts.size(), 4u);
+    EXPECT_EQ(ts[0].transparentColor, Color3B(255, 0, 255));
+    EXPECT_EQ(ts[1].transparentColor, Color3B(0, 160, 255));
+    EXPECT_EQ(ts[2].transparentColor, std::nullopt);
+    EXPECT_FALSE(ts[0].imageCollection);
+    EXPECT_TRUE(ts[3].imageCollection);
+    EXPECT_TRUE(ts[3].image.empty());
+    EXPECT_EQ(log.count("maps/test.tmx: not used by the game, skipped: image layers, properties, tiles of "
+                        "image-collection tilesets"),
+              1u)
+        << log.joined();
+    EXPECT_EQ(log.count("maps/test.tmx: tileset 3: transparent colour \"pink\" is not a colour, ignored"), 1u);
+    EXPECT_EQ(log.lines().size(), 2u) << log.joined();
+    resetLogOnce();
+}

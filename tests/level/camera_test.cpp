@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlayTest, TheWorldOffsetMovesTheNodesOutsideTheMap) {
     pack::LevelFixture map = play_test::wideMap({"..S....."});
-    map.set(pack::Layer::Info, 10, 14, 10);  // a small fry on the layer
+    map.set(pack::Layer::Info, 10, 14, level::tile::kSmallFry);  // a small fry on the layer
     ASSERT_TRUE(play(map));
     ASSERT_GT(g->enemies->count(), 0);
     const eng::Vec2 enemy = g->enemies->at(0)->position(), rainbow = g->goalRainbow->position();

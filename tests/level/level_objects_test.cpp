@@ -10,6 +10,7 @@ namespace level_test {
 namespace {
 
 using pack::Layer;
+namespace tile = level::tile;
 
 class LevelObjects : public LevelSceneTest {};
 
@@ -22,7 +23,7 @@ Try onLevel(int level) {
 TEST_F(LevelObjects, GoldPotsNumberedInScanOrderTakenOnesStayAway) {
     pack::LevelFixture map = plainMap();
     // Column-major: (4,5), (4,9), (6,2), (9,9).
-    for (auto [c, r] : {std::pair{6, 2}, {4, 9}, {9, 9}, {4, 5}}) map.set(Layer::Info, c, r, 17);
+    for (auto [c, r] : {std::pair{6, 2}, {4, 9}, {9, 9}, {4, 5}}) map.set(Layer::Info, c, r, tile::kGoldPot);
     Try t;
     t.topfB = true;
     GameScene* g = build(map, t);
@@ -43,10 +44,10 @@ TEST_F(LevelObjects, GoldPotsNumberedInScanOrderTakenOnesStayAway) {
 
 TEST_F(LevelObjects, PowerUpInsideAnItemBlockWaitsUnseen) {
     pack::LevelFixture map = plainMap();
-    map.set(Layer::Info, 5, 10, 102);  // above the block
-    map.set(Layer::Items, 5, 11, 28);
-    map.set(Layer::Info, 8, 11, 102);  // beside it
-    map.set(Layer::Items, 9, 11, 28);
+    map.set(Layer::Info, 5, 10, tile::kJumpHigher);  // above the block
+    map.set(Layer::Items, 5, 11, tile::kItemBlock);
+    map.set(Layer::Info, 8, 11, tile::kJumpHigher);  // beside it
+    map.set(Layer::Items, 9, 11, tile::kItemBlock);
     GameScene* g = build(map);
     ASSERT_TRUE(g);
     ASSERT_EQ(g->enemies->count(), 2);
@@ -85,11 +86,11 @@ TEST_F(LevelObjects, PortalTurnsByItsNeighbours) {
         SCOPED_TRACE(k.name);
         pack::LevelFixture map = plainMap();
         const int c = 8, r = 8;
-        map.set(Layer::Info, c, r, 107);
+        map.set(Layer::Info, c, r, tile::kRedPortal2);
         if (k.left) map.set(Layer::Items, c - 1, r, 3);
-        if (k.right) map.set(Layer::Items, c + 1, r, 30);
-        if (k.above) map.set(Layer::Items, c, r - 1, 62);
-        if (k.below) map.set(Layer::Items, c, r + 1, 6);
+        if (k.right) map.set(Layer::Items, c + 1, r, tile::kPlank);
+        if (k.above) map.set(Layer::Items, c, r - 1, tile::kSteepUpLeft);
+        if (k.below) map.set(Layer::Items, c, r + 1, tile::kStoneBlock);
         GameScene* g = build(map);
         ASSERT_TRUE(g);
         ASSERT_EQ(g->portals->count(), 1);
@@ -105,7 +106,7 @@ TEST_F(LevelObjects, PortalTurnsByItsNeighbours) {
 
 TEST_F(LevelObjects, GuardianSwingsItsArm) {
     pack::LevelFixture map = plainMap(40);
-    map.set(Layer::Info, 30, 15, 59);
+    map.set(Layer::Info, 30, 15, tile::kGuardian);
     GameScene* g = build(map, Try{});  // level 8
     ASSERT_TRUE(g);
     ASSERT_EQ(g->enemies->count(), 1);
@@ -135,7 +136,7 @@ TEST_F(LevelObjects, GuardianSwingsItsArm) {
 
 TEST_F(LevelObjects, LevelSixtyFoursWizardHasNoArm) {
     pack::LevelFixture map = plainMap(40, 198);
-    map.set(Layer::Info, 30, 20, 59);
+    map.set(Layer::Info, 30, 20, tile::kGuardian);
     Try t;
     t.level = 64;
     GameScene* g = build(map, t);
@@ -155,7 +156,8 @@ TEST_F(LevelObjects, LevelSixtyFoursWizardHasNoArm) {
 
 TEST_F(LevelObjects, FortyCameraMarkersKeepThirty) {
     pack::LevelFixture map = plainMap(45);
-    for (int c = 0; c < 40; ++c) map.set(Layer::Info, c, 2 + c % 3, c % 2 ? 90 : 89);
+    for (int c = 0; c < 40; ++c)
+        map.set(Layer::Info, c, 2 + c % 3, c % 2 ? tile::kCameraFollow : tile::kCameraEase);
     GameScene* g = build(map);
     ASSERT_TRUE(g);
     const float T = g->tileSize;
@@ -174,9 +176,9 @@ TEST_F(LevelObjects, FortyCameraMarkersKeepThirty) {
 
 TEST_F(LevelObjects, TwoMarkersInOneColumnTopFirstAndTheFirstOneLeftOfThePlayerActive) {
     pack::LevelFixture map = plainMap();
-    map.set(Layer::Info, 1, 9, 90);
-    map.set(Layer::Info, 1, 4, 89);
-    map.set(Layer::Info, 12, 3, 89);  // right of the player
+    map.set(Layer::Info, 1, 9, tile::kCameraFollow);
+    map.set(Layer::Info, 1, 4, tile::kCameraEase);
+    map.set(Layer::Info, 12, 3, tile::kCameraEase);  // right of the player
     GameScene* g = build(map);
     ASSERT_TRUE(g);
     const float T = g->tileSize;
@@ -192,7 +194,7 @@ TEST_F(LevelObjects, TwoMarkersInOneColumnTopFirstAndTheFirstOneLeftOfThePlayerA
 
 TEST_F(LevelObjects, NoMarkerLeftOfThePlayerLeavesTheTargetAtZero) {
     pack::LevelFixture map = plainMap();
-    map.set(Layer::Info, 12, 3, 90);
+    map.set(Layer::Info, 12, 3, tile::kCameraFollow);
     GameScene* g = build(map);
     ASSERT_TRUE(g);
     EXPECT_FALSE(g->cameraMarkers[0].active);
@@ -281,7 +283,7 @@ TEST_F(LevelObjects, WaterBodies) {
         {"world 6 has none", 30, 6, 3, {"........", "..~~~...", "..ooo...", "........"}, {}},
     };
     pack::Legend legend;
-    legend.set('~', Layer::Waterbridge, 94).set('o', Layer::Waterbridge, 105);
+    legend.set('~', Layer::Waterbridge, tile::kWaterSurface).set('o', Layer::Waterbridge, tile::kDeepWater);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         pack::LevelFixture map = plainMap(20, 18);
@@ -306,8 +308,8 @@ TEST_F(LevelObjects, WaterBodies) {
 TEST_F(LevelObjects, SurfaceRunCutAtTwoHundredAndOneTiles) {
     pack::LevelFixture map(220, 18);
     map.fill(Layer::Items, 0, 16, 220, 2, 3);
-    map.set(Layer::Info, 3, 15, 55);
-    map.fill(Layer::Waterbridge, 5, 10, 205, 1, 94);
+    map.set(Layer::Info, 3, 15, tile::kStart);
+    map.fill(Layer::Waterbridge, 5, 10, 205, 1, tile::kWaterSurface);
     GameScene* g = build(map, onLevel(1));
     ASSERT_TRUE(g);
     // The cell after the cut has a surface tile to its left: no body of its own.
@@ -317,9 +319,9 @@ TEST_F(LevelObjects, SurfaceRunCutAtTwoHundredAndOneTiles) {
 
 TEST_F(LevelObjects, IceRowsShowTheirEnds) {
     pack::LevelFixture map = plainMap(20);
-    map.fill(Layer::Info, 2, 15, 1, 1, 109);   // 1
-    map.fill(Layer::Info, 5, 15, 2, 1, 109);   // 2
-    map.fill(Layer::Info, 10, 15, 3, 1, 109);  // 3
+    map.fill(Layer::Info, 2, 15, 1, 1, tile::kIce);   // 1
+    map.fill(Layer::Info, 5, 15, 2, 1, tile::kIce);   // 2
+    map.fill(Layer::Info, 10, 15, 3, 1, tile::kIce);  // 3
     GameScene* g = build(map);
     ASSERT_TRUE(g);
     std::vector<std::string> files;
@@ -338,17 +340,17 @@ TEST_F(LevelObjects, IceRowsShowTheirEnds) {
 TEST_F(LevelObjects, MarkersAndWaterOnTheMapsEdgeReadNothingOutside) {
     const int W = 12, H = 18;
     pack::LevelFixture map(W, H);
-    map.set(Layer::Info, 5, 10, 55);
-    map.set(Layer::Info, 0, 5, 41);         // portal: left neighbour outside
-    map.set(Layer::Info, W - 1, 0, 42);     // right and above outside
-    map.set(Layer::Info, 3, H - 1, 21);     // power-up: the cell below is outside
-    map.set(Layer::Info, 0, 8, 109);        // ice at both ends of a row
-    map.set(Layer::Info, W - 1, 8, 109);
-    map.set(Layer::Info, W - 1, H - 1, 90); // marker in the last cell
-    map.set(Layer::Info, 0, 0, 34);         // grass in the first
-    map.fill(Layer::Waterbridge, W - 3, H - 2, 3, 1, 94);  // a run to the right edge
-    map.set(Layer::Waterbridge, W - 3, H - 1, 105);        // deep water to the bottom
-    map.set(Layer::Waterbridge, 0, H - 1, 94);             // a lone tile in the corner
+    map.set(Layer::Info, 5, 10, tile::kStart);
+    map.set(Layer::Info, 0, 5, tile::kRedPortal1);            // portal: left neighbour outside
+    map.set(Layer::Info, W - 1, 0, tile::kBluePortal1);       // right and above outside
+    map.set(Layer::Info, 3, H - 1, tile::kHeart);             // power-up: the cell below is outside
+    map.set(Layer::Info, 0, 8, tile::kIce);                   // ice at both ends of a row
+    map.set(Layer::Info, W - 1, 8, tile::kIce);
+    map.set(Layer::Info, W - 1, H - 1, tile::kCameraFollow);  // marker in the last cell
+    map.set(Layer::Info, 0, 0, tile::kGrass1);                // grass in the first
+    map.fill(Layer::Waterbridge, W - 3, H - 2, 3, 1, tile::kWaterSurface);  // a run to the right edge
+    map.set(Layer::Waterbridge, W - 3, H - 1, tile::kDeepWater);            // deep water to the bottom
+    map.set(Layer::Waterbridge, 0, H - 1, tile::kWaterSurface);             // a lone tile in the corner
     GameScene* g = build(map, onLevel(2));
     ASSERT_TRUE(g);
     const float T = g->tileSize;

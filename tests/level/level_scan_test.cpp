@@ -106,13 +106,13 @@ pack::LevelFixture oneOfEachMap(int rows) {
         map.set(pack::Layer::Info, int(c.x), int(c.y), expectations()[k].info);
         if (expectations()[k].info == 24) map.set(pack::Layer::Items, int(c.x), int(c.y), 3);
     }
-    map.set(pack::Layer::Items, 0, 14, 6);   // stone block
-    map.set(pack::Layer::Items, 1, 14, 28);  // item block
-    map.set(pack::Layer::Items, 2, 14, 8);   // rope ring
-    map.set(pack::Layer::Waterbridge, 4, 16, 94);
-    map.set(pack::Layer::Waterbridge, 5, 16, 94);
-    map.set(pack::Layer::Waterbridge, 4, 17, 105);
-    map.set(pack::Layer::Waterbridge, 6, 16, 95);  // lava
+    map.set(pack::Layer::Items, 0, 14, level::tile::kStoneBlock);
+    map.set(pack::Layer::Items, 1, 14, level::tile::kItemBlock);
+    map.set(pack::Layer::Items, 2, 14, level::tile::kRopeRing);
+    map.set(pack::Layer::Waterbridge, 4, 16, level::tile::kWaterSurface);
+    map.set(pack::Layer::Waterbridge, 5, 16, level::tile::kWaterSurface);
+    map.set(pack::Layer::Waterbridge, 4, 17, level::tile::kDeepWater);
+    map.set(pack::Layer::Waterbridge, 6, 16, level::tile::kLava);
     map.set(pack::Layer::Waterbridge, 7, 16, 13);  // tinted
     return map;
 }

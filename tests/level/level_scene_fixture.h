@@ -22,6 +22,7 @@
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
 #include "level/game_scene.h"
+#include "level/tile_classes.h"
 #include "level_fixture.h"
 #include "level_ui/game_gui.h"
 
@@ -149,7 +150,7 @@ protected:
 inline pack::LevelFixture plainMap(int width = 20, int height = 18) {
     pack::LevelFixture map(width, height);
     map.fill(pack::Layer::Items, 0, height - 2, width, 2, 3);
-    map.set(pack::Layer::Info, 3, height - 3, 55);
+    map.set(pack::Layer::Info, 3, height - 3, level::tile::kStart);
     return map;
 }
 

@@ -190,7 +190,7 @@ TEST_F(LevelSetup, LevelNumbersOutsideTheTable) {
     Try t = window(480, 320);
     t.level = 0;
     pack::LevelFixture level1 = plainMap(30);
-    level1.set(Layer::Info, 20, 10, 35);
+    level1.set(Layer::Info, 20, 10, level::tile::kCoin);
     {
         // The map is found under level 1's name.
         Try one = t;
@@ -299,8 +299,8 @@ void expectPlaced(const Placed& got, const Placed& want) {
 
 TEST_F(LevelSetup, StartModesOnAnOrdinaryLevel) {
     pack::LevelFixture map = plainMap(300);
-    map.set(Layer::Info, 100, 12, 66);  // checkpoint at (100.5 T, 5.5 T)
-    map.set(Layer::Info, 50, 8, 87);    // a platform
+    map.set(Layer::Info, 100, 12, level::tile::kCheckpoint);  // checkpoint at (100.5 T, 5.5 T)
+    map.set(Layer::Info, 50, 8, level::tile::kPlatformAcross);
     const float T = 27, u = 1;
     const eng::Vec2 cp(100.5f * T, 5.5f * T);
     const eng::Vec2 scanStart(3 * T - T, (17 - 15 + 0.05f) * T);
@@ -341,8 +341,8 @@ TEST_F(LevelSetup, StartModesOnAnOrdinaryLevel) {
 
 pack::LevelFixture towerMap() {
     pack::LevelFixture map = plainMap(48, 198);
-    map.set(Layer::Info, 24, 101, 66);
-    map.set(Layer::Info, 10, 150, 87);
+    map.set(Layer::Info, 24, 101, level::tile::kCheckpoint);
+    map.set(Layer::Info, 10, 150, level::tile::kPlatformAcross);
     return map;
 }
 
@@ -446,7 +446,7 @@ TEST_F(LevelSetup, ALayerThatFailsToInitialiseMakesNoScene) {
 
 TEST_F(LevelSetup, GraphicsEntriesReachTheLiveLevelFirst) {
     pack::LevelFixture map = plainMap();
-    map.fill(Layer::Waterbridge, 8, 10, 3, 1, 94);
+    map.fill(Layer::Waterbridge, 8, 10, 3, 1, level::tile::kWaterSurface);
     GameScene* g = build(map, window(480, 320));
     ASSERT_TRUE(g);
     ASSERT_EQ(g->waterSurfaces->count(), 1);
@@ -470,7 +470,7 @@ TEST_F(LevelSetup, StoredGraphicsLevelShowsAndHidesTheExtras) {
     // 0 is no graphics level: what the build made stays shown.
     const Case cases[] = {{1, false, false}, {2, false, true}, {3, true, true}, {4, true, true}, {0, true, true}};
     pack::LevelFixture map = plainMap();
-    map.set(Layer::Info, 6, 15, 34);  // grass
+    map.set(Layer::Info, 6, 15, level::tile::kGrass1);
     for (const Case& c : cases) {
         SCOPED_TRACE("graphics level " + std::to_string(c.level));
         Try t = window(480, 320);

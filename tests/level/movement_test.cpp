@@ -15,7 +15,7 @@ using play_test::PlayTest;
 // player stays where he is.
 TEST_F(PlayTest, FullSpeedScrollsTheMapByWholePixels) {
     pack::LevelFixture map = play_test::wideMap({"..S....."});
-    map.set(pack::Layer::Info, 20, 14, 10);  // a small fry
+    map.set(pack::Layer::Info, 20, 14, level::tile::kSmallFry);
     ASSERT_TRUE(play(map));
     stand();
     g->tileMap->setPositionX(-2000.f);
@@ -309,7 +309,7 @@ class RunUp : public PlayTest, public ::testing::WithParamInterface<RunCase> {};
 TEST_P(RunUp, ReachesItsCap) {
     const RunCase& c = GetParam();
     pack::LevelFixture map = play_test::wideMap({"..S....."});
-    if (c.ice) map.fill(pack::Layer::Info, 0, 16, 300, 1, 109);
+    if (c.ice) map.fill(pack::Layer::Info, 0, 16, 300, 1, level::tile::kIce);
     ASSERT_TRUE(play(map));
     stand();
     if (c.swimming) g->swimFrames = 1;
@@ -348,7 +348,7 @@ class Slides : public PlayTest, public ::testing::WithParamInterface<SlideCase> 
 TEST_P(Slides, RecoverToRest) {
     const SlideCase& c = GetParam();
     pack::LevelFixture map = play_test::wideMap({"..S....."});
-    if (c.ice) map.fill(pack::Layer::Info, 0, 16, 300, 1, 109);
+    if (c.ice) map.fill(pack::Layer::Info, 0, 16, 300, 1, level::tile::kIce);
     ASSERT_TRUE(play(map));
     stand();
     if (c.inAir) {

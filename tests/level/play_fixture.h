@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eng/touch_dispatcher.h"
+#include "level/tile_classes.h"
 #include "level_scene_fixture.h"
 
 namespace play_test {
@@ -23,29 +24,31 @@ struct Try : level_test::Try {
 
 // Pictures of maps for play tests.
 inline pack::Legend playLegend() {
+    namespace tile = level::tile;
+    using pack::Layer;
     pack::Legend legend;
-    legend.set('#', pack::Layer::Items, 3)    // wall and floor, no slide
-        .set('=', pack::Layer::Items, 30)     // plank: floor only
-        .set('L', pack::Layer::Items, 5)      // slides with the wall on the left
-        .set('R', pack::Layer::Items, 2)      // slides with the wall on the right
-        .set('o', pack::Layer::Items, 6)      // stone block
-        .set('?', pack::Layer::Items, 28)     // item block
-        .set('h', pack::Layer::Items, 14)     // head only
-        .set('^', pack::Layer::Items, 74)     // hazard
-        .set('/', pack::Layer::Items, 82)     // steep, rising right
-        .set('|', pack::Layer::Items, 93)     // its filler
-        .set('\\', pack::Layer::Items, 62)    // steep, rising left
-        .set('!', pack::Layer::Items, 73)     // its filler
-        .set('a', pack::Layer::Items, 69)     // gentle rising right, lower half
-        .set('b', pack::Layer::Items, 70)     // gentle rising right, upper half
-        .set('A', pack::Layer::Items, 80)     // fillers of the two
-        .set('B', pack::Layer::Items, 81)
-        .set('S', pack::Layer::Info, 55)      // the start
-        .set('K', pack::Layer::Info, 66)      // the checkpoint
-        .set('i', {{pack::Layer::Items, 3}, {pack::Layer::Info, 109}})  // ice over ground
-        .set('~', pack::Layer::Waterbridge, 94)   // water surface
-        .set('w', pack::Layer::Waterbridge, 105)  // deep water
-        .set('x', pack::Layer::Waterbridge, 106); // hazard in the water layer
+    legend.set('#', Layer::Items, 3)    // wall and floor, no slide
+        .set('=', Layer::Items, tile::kPlank)
+        .set('L', Layer::Items, 5)      // slides with the wall on the left
+        .set('R', Layer::Items, 2)      // slides with the wall on the right
+        .set('o', Layer::Items, tile::kStoneBlock)
+        .set('?', Layer::Items, tile::kItemBlock)
+        .set('h', Layer::Items, 14)     // head only
+        .set('^', Layer::Items, 74)     // hazard
+        .set('/', Layer::Items, tile::kSteepUpRight)
+        .set('|', Layer::Items, tile::kSteepUpRightFiller)
+        .set('\\', Layer::Items, tile::kSteepUpLeft)
+        .set('!', Layer::Items, tile::kSteepUpLeftFiller)
+        .set('a', Layer::Items, tile::kGentleUpRightLow)
+        .set('b', Layer::Items, tile::kGentleUpRightHigh)
+        .set('A', Layer::Items, tile::kGentleUpRightLowFiller)
+        .set('B', Layer::Items, tile::kGentleUpRightHighFiller)
+        .set('S', Layer::Info, tile::kStart)
+        .set('K', Layer::Info, tile::kCheckpoint)
+        .set('i', {{Layer::Items, 3}, {Layer::Info, tile::kIce}})  // ice over ground
+        .set('~', Layer::Waterbridge, tile::kWaterSurface)
+        .set('w', Layer::Waterbridge, tile::kDeepWater)
+        .set('x', Layer::Waterbridge, 106);  // hazard in the water layer
     return legend;
 }
 

@@ -11,11 +11,13 @@
 #include "eng/label_bmfont.h"
 #include "eng/settings.h"
 #include "eng/sprite.h"
+#include "app/live_scene.h"
 #include "level/game_scene.h"
 #include "menu/menu_scene.h"
 #include "menu/promo_scene.h"
 #include "pack_sampler.h"
 #include "pack_test_util.h"
+#include "world_map/story_layer.h"
 
 namespace {
 
@@ -24,6 +26,15 @@ struct SceneCase {
     std::function<eng::Ptr<eng::Scene>(const pack::Manifest&)> make;
     int ticks;
 };
+
+// A story comic laid out whole at once by a tap; comic 1 on its second page.
+eng::Ptr<eng::Scene> comic(int state, bool secondPage) {
+    eng::Ptr<StoryLayer> layer = StoryLayer::newStoryLayerWithState(state);
+    if (!layer) return nullptr;
+    if (secondPage) layer->pushContinue(nullptr);
+    layer->touchesBegan({});
+    return scenes::sceneHolding(layer);
+}
 
 const std::vector<SceneCase>& sceneCases() {
     static const std::vector<SceneCase> cases = {
@@ -43,6 +54,9 @@ const std::vector<SceneCase>& sceneCases() {
          },
          60},
         {"promotion screen", [](const pack::Manifest&) { return PromoScene::scene(); }, 10},
+        {"story comic 1", [](const pack::Manifest&) { return comic(StoryLayer::kComic1, true); }, 30},
+        {"story comic 2", [](const pack::Manifest&) { return comic(StoryLayer::kComic2, false); }, 30},
+        {"story comic 3", [](const pack::Manifest&) { return comic(StoryLayer::kComic3, false); }, 30},
     };
     static const std::vector<SceneCase> all = [] {
         std::vector<SceneCase> list = cases;

@@ -13,25 +13,11 @@
 namespace pack {
 namespace {
 
-// Tile numbers the rules use.
-enum : int {
-    kGround = 3,        // floor and wall
-    kEarth = 4,         // floor and wall, under the ground
-    kPlank = level::tile::kPlank,
-    kStone = level::tile::kStoneBlock,
-    kItemBlock = level::tile::kItemBlock,
-    kWaterTop = level::tile::kWaterSurface,
-    kDeepWater = level::tile::kDeepWater,
-    kStart = 55,
-    kCheckpoint = 66,
-    kCoin = 35,
-    kGoldPot = 17,
-    kHeart = 21,
-    kSmallFry = 10,
-    kGuardian = 59,
-    kMarkerEase = 89,
-    kMarkerFollow = 90,
-};
+namespace tile = level::tile;
+
+// The placeholder's own terrain: two floor-and-wall tiles.
+constexpr int kGround = 3;
+constexpr int kEarth = 4;  // under the ground
 
 struct Random {
     uint32_t state;
@@ -55,9 +41,9 @@ LevelFixture ordinaryLevel(int levelNumber) {
     m.fill(Layer::Items, 0, 0, 1, groundRow, kEarth);  // walls at both ends
     m.fill(Layer::Items, w - 1, 0, 1, groundRow, kEarth);
 
-    m.set(Layer::Info, 5, groundRow - 1, kStart);
-    m.set(Layer::Info, 1, h - 1, kMarkerEase);  // the view rests on the map's bottom
-    m.set(Layer::Info, 150, groundRow - 1, kCheckpoint);
+    m.set(Layer::Info, 5, groundRow - 1, tile::kStart);
+    m.set(Layer::Info, 1, h - 1, tile::kCameraEase);  // the view rests on the map's bottom
+    m.set(Layer::Info, 150, groundRow - 1, tile::kCheckpoint);
 
     // Sections of running ground, each with a gap, a platform and coins.
     const int end = guardian ? 236 : 262;
@@ -68,34 +54,34 @@ LevelFixture ordinaryLevel(int levelNumber) {
         if (!nearCheckpoint) m.fill(Layer::Items, x + 14, groundRow, gap, 2, 0);
 
         const int px = x + 3 + rnd.next(4), py = groundRow - 4 - rnd.next(2), len = 4 + rnd.next(3);
-        m.fill(Layer::Items, px, py, len, 1, kPlank);
-        m.fill(Layer::Info, px, py - 1, len, 1, kCoin);
+        m.fill(Layer::Items, px, py, len, 1, tile::kPlank);
+        m.fill(Layer::Info, px, py - 1, len, 1, tile::kCoin);
 
         // Blocks: stone, item block with a heart inside, stone.
         const int bx = x + 17 + rnd.next(3), by = groundRow - 4;
         if (!nearCheckpoint) {
-            m.set(Layer::Items, bx, by, kStone);
-            m.set(Layer::Items, bx + 1, by, kItemBlock);
-            m.set(Layer::Info, bx + 1, by - 1, kHeart);
-            m.set(Layer::Items, bx + 2, by, kStone);
+            m.set(Layer::Items, bx, by, tile::kStoneBlock);
+            m.set(Layer::Items, bx + 1, by, tile::kItemBlock);
+            m.set(Layer::Info, bx + 1, by - 1, tile::kHeart);
+            m.set(Layer::Items, bx + 2, by, tile::kStoneBlock);
         }
-        m.fill(Layer::Info, x + 6, groundRow - 3, 3, 1, kCoin);
+        m.fill(Layer::Info, x + 6, groundRow - 3, 3, 1, tile::kCoin);
 
-        if (pot < 3 && (x / 24) % 3 == 1) m.set(Layer::Info, px + len / 2, py - 3, kGoldPot), ++pot;
-        if (rnd.next(3) == 0) m.set(Layer::Info, x + 10, groundRow - 1, kSmallFry);
+        if (pot < 3 && (x / 24) % 3 == 1) m.set(Layer::Info, px + len / 2, py - 3, tile::kGoldPot), ++pot;
+        if (rnd.next(3) == 0) m.set(Layer::Info, x + 10, groundRow - 1, tile::kSmallFry);
     }
-    for (; pot < 3; ++pot) m.set(Layer::Info, 40 + 60 * pot, groundRow - 5, kGoldPot);
+    for (; pot < 3; ++pot) m.set(Layer::Info, 40 + 60 * pot, groundRow - 5, tile::kGoldPot);
 
     // A pool in the ground on some levels.
     if (!underwater && levelNumber % 3 == 0) {
         m.fill(Layer::Items, 100, groundRow, 6, 1, 0);
-        m.fill(Layer::Waterbridge, 100, groundRow, 6, 1, kWaterTop);
+        m.fill(Layer::Waterbridge, 100, groundRow, 6, 1, tile::kWaterSurface);
     }
     if (underwater) {
-        m.fill(Layer::Waterbridge, 1, 0, w - 2, 1, kWaterTop);
-        m.fill(Layer::Waterbridge, 1, 1, w - 2, groundRow - 1, kDeepWater);
+        m.fill(Layer::Waterbridge, 1, 0, w - 2, 1, tile::kWaterSurface);
+        m.fill(Layer::Waterbridge, 1, 1, w - 2, groundRow - 1, tile::kDeepWater);
     }
-    if (guardian) m.set(Layer::Info, 262, groundRow - 1, kGuardian);
+    if (guardian) m.set(Layer::Info, 262, groundRow - 1, tile::kGuardian);
     return m;
 }
 
@@ -106,26 +92,26 @@ LevelFixture towerLevel(int levelNumber) {
     m.fill(Layer::Items, 0, h - 1, w, 1, kEarth);
     m.fill(Layer::Items, 0, 0, 1, h - 2, kEarth);
     m.fill(Layer::Items, w - 1, 0, 1, h - 2, kEarth);
-    m.set(Layer::Info, 5, h - 3, kStart);
-    m.set(Layer::Info, 1, 17, kMarkerFollow);  // never show below the map's bottom
+    m.set(Layer::Info, 5, h - 3, tile::kStart);
+    m.set(Layer::Info, 1, 17, tile::kCameraFollow);  // never show below the map's bottom
 
     // Ledges every three rows, left and right in turn, overlapping in the middle.
     bool left = true;
     for (int row = h - 5; row >= 14; row -= 3, left = !left) {
         const int x = left ? 1 : 20;
-        m.fill(Layer::Items, x, row, 27, 1, kPlank);
-        if (row % 4 == 0) m.fill(Layer::Info, x + 10, row - 1, 4, 1, kCoin);
+        m.fill(Layer::Items, x, row, 27, 1, tile::kPlank);
+        if (row % 4 == 0) m.fill(Layer::Info, x + 10, row - 1, 4, 1, tile::kCoin);
     }
     // Where level 15's first try puts the player.
-    m.fill(Layer::Items, 1, 42, 14, 1, kPlank);
+    m.fill(Layer::Items, 1, 42, 14, 1, tile::kPlank);
     // Each just above a ledge.
-    m.set(Layer::Info, 24, 101, kCheckpoint);
-    m.set(Layer::Info, 10, 146, kGoldPot);
-    m.set(Layer::Info, 36, 89, kGoldPot);
-    m.set(Layer::Info, 12, 32, kGoldPot);
+    m.set(Layer::Info, 24, 101, tile::kCheckpoint);
+    m.set(Layer::Info, 10, 146, tile::kGoldPot);
+    m.set(Layer::Info, 36, 89, tile::kGoldPot);
+    m.set(Layer::Info, 12, 32, tile::kGoldPot);
     // The arena at the top.
-    m.fill(Layer::Items, 1, 12, w - 2, 1, kPlank);
-    if (level::isGuardianLevel(levelNumber)) m.set(Layer::Info, 30, 11, kGuardian);
+    m.fill(Layer::Items, 1, 12, w - 2, 1, tile::kPlank);
+    if (level::isGuardianLevel(levelNumber)) m.set(Layer::Info, 30, 11, tile::kGuardian);
     return m;
 }
 

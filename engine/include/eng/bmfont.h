@@ -1,6 +1,8 @@
 // AngelCode BMFont descriptions in the text form (".fnt" with its page
 // pictures): info, common, page, chars/char and kernings/kerning lines, LF or
-// CRLF line ends. The XML and binary forms are refused as unsupported.
+// CRLF line ends. The XML and binary forms are refused as unsupported. A
+// `chars count=` other than the characters the file holds (a file cut
+// short) is logged once and the font is kept.
 #pragma once
 
 #include <cstddef>

@@ -50,7 +50,9 @@ public:
     // The same with the picture named by the caller.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureName);
     LoadResult<int> loadSheet(const std::string& plist, const std::string& textureName = {});
-    // Adds parsed frames on a texture under a sheet key; returns the count added.
+    // Adds parsed frames on a texture under a sheet key; returns the count
+    // added. A frame whose rectangle lies outside the picture is left out,
+    // logged once per sheet.
     int addSheet(const std::string& sheetKey, const SheetData& sheet, const Ptr<Texture>& texture);
 
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,19 +21,22 @@ public:
     // loaded on first use. Null when the file is missing or bad; the error
     // is logged.
     Texture* addImage(const std::string& name);
-    // The same, with the error message for the caller.
-    LoadResult<Ptr<Texture>> load(const std::string& name);
+    // The same, with the error message for the caller. With a colour key,
+    // every opaque pixel of that colour becomes transparent: a texture of
+    // its own, apart from the plain picture, keyed again after a reload.
+    LoadResult<Ptr<Texture>> load(const std::string& name, std::optional<Color3B> colourKey = {});
     // The same for a node the game asks for by file (sprite, batch, frame of
     // an animation): a failure logs "missing file: NAME" once per name, with
     // the fault when the file is there but bad.
     Texture* imageOrMissing(const std::string& name);
 
-    // The cached texture of a game name, or null; loads nothing.
+    // The cached plain texture of a game name, or null; loads nothing.
     Texture* textureForName(const std::string& name) const;
     bool contains(const Texture* texture) const;
     size_t count() const { return textures_.size(); }
 
     void removeTexture(const Texture* texture);
+    // Drops the file's textures, plain and colour-keyed.
     void removeTextureForName(const std::string& name);
     // Drops every texture that only the cache still holds.
     void removeUnusedTextures();
@@ -49,8 +53,14 @@ public:
 
 private:
     TextureCache() = default;
-    // Keyed by the file's full path, so one file is one texture.
-    std::map<std::string, Ptr<Texture>> textures_;
+    // The file's full path, so one file is one texture, and its colour key
+    // as 0xRRGGBB (-1 for none).
+    struct Key {
+        std::string path;
+        int32_t colourKey;
+        bool operator<(const Key& o) const { return path != o.path ? path < o.path : colourKey < o.colourKey; }
+    };
+    std::map<Key, Ptr<Texture>> textures_;
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
 };
 

@@ -18,6 +18,11 @@
 
 namespace eng {
 
+// The tiles a tileset cuts along one side of its picture, as Tiled counts
+// them: the margin before the first tile, the spacing between tiles, and
+// nothing required after the last one.
+int tilesAlong(int pictureExtent, int tileExtent, int margin, int spacing);
+
 // A tileset with its picture, shared by the layers of one map.
 struct TileSetInfo {
     uint32_t firstGid = 1;
@@ -86,14 +91,15 @@ private:
 
 class TileMap : public Node {
 public:
-    // Loads a map file and its tileset pictures. Null when the map is refused
-    // (logged with the file and the fault); a missing tileset picture is
-    // logged and its tiles are not drawn.
+    // Loads a map file and its tileset pictures (with their colour keys).
+    // Null when the map is refused (logged with the file and the fault); a
+    // missing tileset picture is logged and its tiles are not drawn.
     static Ptr<TileMap> create(const std::string& tmxFile);
-    // From map data; `picture` gives the texture of a tileset image name
-    // (null when it has none).
+    // From map data; `picture` gives the texture of a tileset with an image
+    // (null when it has none). Cells whose tile number no tileset holds are
+    // logged once per layer and draw nothing.
     static Ptr<TileMap> createWithData(const TmxMap& data,
-                                       const std::function<Ptr<Texture>(const std::string&)>& picture);
+                                       const std::function<Ptr<Texture>(const TmxTileset&)>& picture);
 
     // Null when the map has no tile layer of that name.
     TileLayer* layerNamed(const std::string& name) const;

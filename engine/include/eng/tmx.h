@@ -1,19 +1,23 @@
 // Orthogonal TMX tile maps as the Tiled editor writes them: map and tile
 // size, tilesets (embedded or in ".tsx" files, several, each from its
-// firstgid), tile layers with their visibility and opacity, and layer data in
-// every encoding (<tile> elements, CSV, base64 plain or with zlib, gzip or
-// zstd). Infinite maps, other orientations, object groups and properties are
-// not read (object groups and properties are skipped, the rest refused).
+// firstgid, with the picture's colour key), tile layers with their visibility
+// and opacity, and layer data in every encoding (<tile> elements, CSV, base64
+// plain or with zlib, gzip or zstd). Infinite maps and other orientations are
+// refused. Object groups, image layers, properties and the tiles of
+// image-collection tilesets are skipped; a map holding any of them logs the
+// kinds once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "eng/file_utils.h"
 #include "eng/load_result.h"
+#include "eng/types.h"
 
 namespace eng {
 
@@ -43,6 +47,10 @@ struct TmxTileset {
     // empty for a tileset without one picture.
     std::string image;
     int imageWidth = 0, imageHeight = 0;  // as written; 0 when not given
+    // The picture's colour (`trans`) that draws transparent.
+    std::optional<Color3B> transparentColor;
+    // Its tiles are pictures of their own, which the game does not draw.
+    bool imageCollection = false;
 };
 
 struct TmxLayer {
@@ -55,6 +63,7 @@ struct TmxLayer {
 };
 
 struct TmxMap {
+    std::string name;                   // the game name it was read from
     int width = 0, height = 0;          // in cells
     int tileWidth = 0, tileHeight = 0;  // in pixels
     std::vector<TmxTileset> tilesets;   // by ascending firstgid
