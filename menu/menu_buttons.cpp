@@ -15,6 +15,7 @@
 #include "eng/director.h"
 #include "eng/random.h"
 #include "eng/settings.h"
+#include "menu/frame_button.h"
 #include "menu/language.h"
 #include "menu/menu_scene.h"
 #include "menu/screen_class.h"
@@ -33,6 +34,7 @@ using eng::ScaleTo;
 using eng::Sequence;
 using eng::Spawn;
 using menu::designPoint;
+using menu::frameButton;
 
 namespace {
 
@@ -113,11 +115,6 @@ constexpr float kFogStep = 1.f / 30.f;
 constexpr int kFogStepsPerCell = 3;
 constexpr int kFogLastCellStep = 19;
 constexpr int kFogGone = 22;
-
-eng::Ptr<eng::MenuItemSprite> frameButton(const char* frame, MenuScene* target, void (MenuScene::*push)(eng::Ref*)) {
-    return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame),
-                                       eng::Sprite::createWithSpriteFrameName(frame), target, push);
-}
 
 eng::Ptr<eng::Action> swing() {
     return RepeatForever::create(Sequence::create(EaseInOut::create(RotateBy::create(kSwingTime, kSwing), kSwingRate),

@@ -6,6 +6,7 @@
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/settings.h"
+#include "menu/frame_button.h"
 #include "menu/language.h"
 #include "menu/menu_scene.h"
 #include "menu/screen_class.h"
@@ -17,11 +18,9 @@ using eng::RotateBy;
 using eng::Sequence;
 using eng::Spawn;
 using menu::designPoint;
+using menu::frameButton;
 
 namespace {
-
-constexpr float kEffectsOn = 1.f;
-constexpr float kMusicOn = 0.3f;
 
 // A switch: its setting and the two looks of its pictures.
 struct Switch {
@@ -52,11 +51,6 @@ const LocalizedPicture kLocalizedPictures[] = {
 
 void showFrame(eng::Sprite* sprite, const std::string& frame) {
     if (sprite) sprite->setDisplayFrameWithName(frame);
-}
-
-eng::Ptr<eng::MenuItemSprite> frameButton(const char* frame, MenuScene* target, void (MenuScene::*push)(eng::Ref*)) {
-    return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame),
-                                       eng::Sprite::createWithSpriteFrameName(frame), target, push);
 }
 
 }  // namespace
@@ -96,14 +90,14 @@ void MenuScene::buildOptionsScreen() {
 
     // 2.-3. The switches show the stored settings.
     soundOn = settings.getBool(kSound.setting, false);
-    audio.setEffectsVolume(soundOn ? kEffectsOn : 0.f);
+    audio.setEffectsVolume(soundOn ? kEffectsVolume : 0.f);
     const char* soundFrame = soundOn ? kSound.onFrame : kSound.offFrame;
     eng::Ptr<eng::Sprite> soundNormal = eng::Sprite::createWithSpriteFrameName(soundFrame);
     eng::Ptr<eng::Sprite> soundPressed = eng::Sprite::createWithSpriteFrameName(soundFrame);
     soundPicture = soundNormal.get();
     soundPictureSelected = soundPressed.get();
     musicOn = settings.getBool(kMusic.setting, false);
-    audio.setBackgroundMusicVolume(musicOn ? kMusicOn : 0.f);
+    audio.setBackgroundMusicVolume(musicOn ? kMusicVolume : 0.f);
     const char* musicFrame = musicOn ? kMusic.onFrame : kMusic.offFrame;
     eng::Ptr<eng::Sprite> musicNormal = eng::Sprite::createWithSpriteFrameName(musicFrame);
     eng::Ptr<eng::Sprite> musicPressed = eng::Sprite::createWithSpriteFrameName(musicFrame);
@@ -158,7 +152,7 @@ void MenuScene::pushSound(eng::Ref*) {
     eng::AudioPlayer& audio = eng::AudioPlayer::shared();
     audio.playEffect("Button.ogg");
     soundOn = !soundOn;
-    audio.setEffectsVolume(soundOn ? kEffectsOn : 0.f);
+    audio.setEffectsVolume(soundOn ? kEffectsVolume : 0.f);
     eng::Settings::shared().setBool(kSound.setting, soundOn);
     const char* frame = soundOn ? kSound.onFrame : kSound.offFrame;
     showFrame(soundPicture, frame);
@@ -171,7 +165,7 @@ void MenuScene::pushMusic(eng::Ref*) {
     eng::AudioPlayer& audio = eng::AudioPlayer::shared();
     audio.playEffect("Button.ogg");
     musicOn = !musicOn;
-    audio.setBackgroundMusicVolume(musicOn ? kMusicOn : 0.f);
+    audio.setBackgroundMusicVolume(musicOn ? kMusicVolume : 0.f);
     eng::Settings::shared().setBool(kMusic.setting, musicOn);
     const char* frame = musicOn ? kMusic.onFrame : kMusic.offFrame;
     showFrame(musicPicture, frame);

@@ -34,9 +34,6 @@ constexpr const char* kPreloads[] = {
     "GearButton.ogg",   "FlagButtonDeutsch.ogg",   "FlagButtonEnglish.ogg",   "FlagButtonFrancais.ogg",
 };
 
-constexpr float kMusicVolume = 0.3f;
-constexpr float kEffectsVolume = 1.f;
-
 // The like dialog comes on the second start that counts.
 constexpr int kLikeDialogStart = 2;
 

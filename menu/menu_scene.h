@@ -213,6 +213,9 @@ public:
 
     // scrollVelocity of a touch that has not been let go yet.
     static constexpr float kFlingPending = 1000.f;
+    // Volumes of the switches when on.
+    static constexpr float kEffectsVolume = 1.f;
+    static constexpr float kMusicVolume = 0.3f;
 
 protected:
     MenuScene() = default;

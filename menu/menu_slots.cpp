@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/first_run.h"
 #include "app/scene_routes.h"
@@ -66,22 +67,6 @@ const SlotRow kSlotRows[] = {
 
 const SlotRow& rowOf(int row) { return kSlotRows[row - 1]; }
 
-// What erasing a slot writes: its first values, in this order. The map's
-// pages ("WorldState", "LevelState") are kept.
-struct FirstValue {
-    enum Kind { Int, Bool, GoldPots };
-    const char* name;
-    Kind kind;
-    int value;
-};
-const FirstValue kSlotFirstValues[] = {
-    {"tempLifes", FirstValue::Int, 5},    {"tempPoints", FirstValue::Int, 0}, {"tempCoins", FirstValue::Int, 0},
-    {"tempLevel", FirstValue::Int, 1},    {"tempCheck", FirstValue::Int, 0},  {"tempState", FirstValue::Int, 2},
-    {"tempAllGold", FirstValue::Int, 0},  {"tempZapfen", FirstValue::Int, 5}, {"tempTopfA", FirstValue::Bool, 0},
-    {"tempTopfB", FirstValue::Bool, 0},   {"tempTopfC", FirstValue::Bool, 0}, {"tempTutorial", FirstValue::Int, 0},
-    {"endStory", FirstValue::Bool, 0},    {"Goldtoepfe", FirstValue::GoldPots, 0},
-};
-
 std::string keyOf(int slot, const char* name) { return slotKeyFor(slot, name, kPlayerSlots).value_or(""); }
 
 int slotInt(int slot, const char* name) { return eng::Settings::shared().getInt(keyOf(slot, name), 0); }
@@ -106,6 +91,18 @@ void fadeTo(eng::Node* node, float time, uint8_t opacity) {
     if (node) node->runAction(FadeTo::create(time, opacity));
 }
 
+// Groups of a row's nodes that move or fade together.
+using Nodes = std::vector<eng::Node*>;
+// What comes in and leaves with the screen.
+Nodes slidingPieces(MenuScene& m, const SlotRow& r) {
+    return {m.*r.slotItem, m.*r.deleteItem, m.*r.confirmPicture, m.*r.okItem, m.*r.noItem};
+}
+// A used slot's progress, with its delete button.
+Nodes progressPieces(MenuScene& m, const SlotRow& r) {
+    return {m.*r.levelLabel, m.*r.slotPicture, m.*r.goldIcon, m.*r.deleteItem, m.*r.goldLabel};
+}
+Nodes confirmPanel(MenuScene& m, const SlotRow& r) { return {m.*r.confirmPicture, m.*r.okItem, m.*r.noItem}; }
+
 }  // namespace
 
 // ---- opening -------------------------------------------------------------------------
@@ -122,10 +119,7 @@ void MenuScene::pushPlay(eng::Ref*) {
     for (const SlotRow& r : kSlotRows) {
         const bool used = slotInt(r.slot, "tempPoints") != 0;
         (this->*r.newGameLabel)->setOpacity(used ? 0 : 255);
-        for (eng::Node* n : {static_cast<eng::Node*>(this->*r.goldLabel), static_cast<eng::Node*>(this->*r.levelLabel),
-                             static_cast<eng::Node*>(this->*r.slotPicture), static_cast<eng::Node*>(this->*r.goldIcon),
-                             static_cast<eng::Node*>(this->*r.deleteItem)})
-            n->setOpacity(used ? 255 : 0);
+        for (eng::Node* n : progressPieces(*this, r)) n->setOpacity(used ? 255 : 0);
         (this->*r.confirmPicture)->setOpacity(0);
         for (Item i : {r.okItem, r.noItem}) {
             (this->*i)->setOpacity(0);
@@ -149,9 +143,7 @@ void MenuScene::pushPlay(eng::Ref*) {
 
     // 7.-8. The rows come in one after the other.
     for (const SlotRow& r : kSlotRows) {
-        for (eng::Node* n : {static_cast<eng::Node*>(this->*r.slotItem), static_cast<eng::Node*>(this->*r.deleteItem),
-                             static_cast<eng::Node*>(this->*r.confirmPicture), static_cast<eng::Node*>(this->*r.okItem),
-                             static_cast<eng::Node*>(this->*r.noItem)})
+        for (eng::Node* n : slidingPieces(*this, r))
             n->runAction(Sequence::create(DelayTime::create(r.slideDelay),
                                           MoveBy::create(kSlideTime, eng::Vec2(-winWidth, 0.f))));
     }
@@ -232,9 +224,7 @@ void MenuScene::buildSlotScreen() {
 void MenuScene::slideSlotsOut() {
     if (!slotMenu) return;
     for (const SlotRow& r : kSlotRows) {
-        for (eng::Node* n : {static_cast<eng::Node*>(this->*r.slotItem), static_cast<eng::Node*>(this->*r.deleteItem),
-                             static_cast<eng::Node*>(this->*r.confirmPicture), static_cast<eng::Node*>(this->*r.okItem),
-                             static_cast<eng::Node*>(this->*r.noItem)})
+        for (eng::Node* n : slidingPieces(*this, r))
             n->runAction(Sequence::create(DelayTime::create(r.backDelay),
                                           MoveBy::create(kSlideTime, designPoint(480.f, 0.f))));
     }
@@ -266,8 +256,8 @@ void MenuScene::startSlot(int row) {
         for (Item i : {any.slotItem, any.deleteItem, any.okItem, any.noItem}) (this->*i)->setEnabled(false);
 
     // 4.-5. The row's pieces go; rows 1 and 3 move to the middle.
-    eng::Node* const pieces[] = {this->*r.newGameLabel, this->*r.levelLabel, this->*r.slotPicture,
-                                 this->*r.goldIcon,     this->*r.deleteItem, this->*r.goldLabel};
+    Nodes pieces = progressPieces(*this, r);
+    pieces.push_back(this->*r.newGameLabel);
     for (eng::Node* n : pieces) fadeTo(n, kStartFade, 0);
     if (r.liftY != 0.f) {
         const eng::Vec2 lift = designPoint(0.f, r.liftY);
@@ -288,13 +278,10 @@ void MenuScene::startSlot(int row) {
     // 9.-10. The other rows fade; the gate stays shut on this layer.
     for (const SlotRow& other : kSlotRows) {
         if (other.slot == r.slot) continue;
-        for (eng::Node* n :
-             {static_cast<eng::Node*>(this->*other.slotItem), static_cast<eng::Node*>(this->*other.newGameLabel),
-              static_cast<eng::Node*>(this->*other.levelLabel), static_cast<eng::Node*>(this->*other.deleteItem),
-              static_cast<eng::Node*>(this->*other.slotPicture), static_cast<eng::Node*>(this->*other.goldIcon),
-              static_cast<eng::Node*>(this->*other.goldLabel), static_cast<eng::Node*>(this->*other.confirmPicture),
-              static_cast<eng::Node*>(this->*other.okItem), static_cast<eng::Node*>(this->*other.noItem)})
-            fadeTo(n, kStartFade, 0);
+        fadeTo(this->*other.slotItem, kStartFade, 0);
+        fadeTo(this->*other.newGameLabel, kStartFade, 0);
+        for (eng::Node* n : progressPieces(*this, other)) fadeTo(n, kStartFade, 0);
+        for (eng::Node* n : confirmPanel(*this, other)) fadeTo(n, kStartFade, 0);
     }
     touchAllowed = false;
 }
@@ -353,13 +340,8 @@ void MenuScene::openDeletePanel(int row) {
     (this->*r.deleteItem)->setEnabled(false);
     (this->*r.okItem)->setEnabled(true);
     (this->*r.noItem)->setEnabled(true);
-    for (eng::Node* n : {static_cast<eng::Node*>(this->*r.levelLabel), static_cast<eng::Node*>(this->*r.slotPicture),
-                         static_cast<eng::Node*>(this->*r.goldIcon), static_cast<eng::Node*>(this->*r.deleteItem),
-                         static_cast<eng::Node*>(this->*r.goldLabel)})
-        fadeTo(n, kPanelFade, 0);
-    for (eng::Node* n : {static_cast<eng::Node*>(this->*r.confirmPicture), static_cast<eng::Node*>(this->*r.okItem),
-                         static_cast<eng::Node*>(this->*r.noItem)})
-        fadeTo(n, kPanelFade, 255);
+    for (eng::Node* n : progressPieces(*this, r)) fadeTo(n, kPanelFade, 0);
+    for (eng::Node* n : confirmPanel(*this, r)) fadeTo(n, kPanelFade, 255);
 }
 
 void MenuScene::closeDeletePanel(int row) {
@@ -369,34 +351,20 @@ void MenuScene::closeDeletePanel(int row) {
     (this->*r.deleteItem)->setEnabled(true);
     (this->*r.okItem)->setEnabled(false);
     (this->*r.noItem)->setEnabled(false);
-    for (eng::Node* n : {static_cast<eng::Node*>(this->*r.levelLabel), static_cast<eng::Node*>(this->*r.slotPicture),
-                         static_cast<eng::Node*>(this->*r.goldIcon), static_cast<eng::Node*>(this->*r.deleteItem),
-                         static_cast<eng::Node*>(this->*r.goldLabel)})
-        fadeTo(n, kPanelFade, 255);
-    for (eng::Node* n : {static_cast<eng::Node*>(this->*r.confirmPicture), static_cast<eng::Node*>(this->*r.okItem),
-                         static_cast<eng::Node*>(this->*r.noItem)})
-        fadeTo(n, kPanelFade, 0);
+    for (eng::Node* n : progressPieces(*this, r)) fadeTo(n, kPanelFade, 255);
+    for (eng::Node* n : confirmPanel(*this, r)) fadeTo(n, kPanelFade, 0);
 }
 
 void MenuScene::eraseSlot(int row) {
     const SlotRow& r = rowOf(row);
-    eng::Settings& settings = eng::Settings::shared();
     eng::AudioPlayer::shared().playEffect("Delete.ogg");
-    for (const FirstValue& v : kSlotFirstValues) {
-        const std::string key = keyOf(r.slot, v.name);
-        switch (v.kind) {
-            case FirstValue::Int: settings.setInt(key, v.value); break;
-            case FirstValue::Bool: settings.setBool(key, v.value != 0); break;
-            case FirstValue::GoldPots: settings.setString(key, std::string(kGoldPotStringLength, '0')); break;
-        }
-    }
-    settings.flush();
+    // The slot's first values; the map's pages ("WorldState", "LevelState") stay.
+    writeSlotFirstValues(r.slot);
+    eng::Settings::shared().flush();
     // The delete button and the progress stay away until the screen opens again.
     (this->*r.slotItem)->setEnabled(true);
     fadeTo(this->*r.newGameLabel, kPanelFade, 255);
-    for (eng::Node* n : {static_cast<eng::Node*>(this->*r.confirmPicture), static_cast<eng::Node*>(this->*r.okItem),
-                         static_cast<eng::Node*>(this->*r.noItem)})
-        fadeTo(n, kPanelFade, 0);
+    for (eng::Node* n : confirmPanel(*this, r)) fadeTo(n, kPanelFade, 0);
     (this->*r.okItem)->setEnabled(false);
     (this->*r.noItem)->setEnabled(false);
 }

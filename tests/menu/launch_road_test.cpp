@@ -5,21 +5,9 @@
 
 #include "app/app_delegate.h"
 #include "app/live_scene.h"
-#include "menu/promo_scene.h"
 #include "menu_fixture.h"
 
 namespace {
-
-PromoScene* runningPromo() {
-    eng::Scene* running = eng::Director::instance().runningScene();
-    if (!running || running->childCount() == 0) return nullptr;
-    return dynamic_cast<PromoScene*>(running->children()[0].get());
-}
-
-bool runs(const eng::Node* layer) {
-    eng::Director& d = eng::Director::instance();
-    return layer && !d.isInTransition() && layer->parent() == d.runningScene();
-}
 
 TEST_F(MenuTest, FirstLaunchTapsThroughThePromotionAndSlotOneToTheMap) {
     // A fresh install.

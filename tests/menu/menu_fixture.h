@@ -28,6 +28,7 @@
 #include "eng/texture_cache.h"
 #include "eng/touch_dispatcher.h"
 #include "menu/menu_scene.h"
+#include "menu/promo_scene.h"
 #include "menu/screen_class.h"
 
 class MenuTest : public ::testing::Test {
@@ -129,6 +130,19 @@ public:
         explicit Stored(const std::string& path) { store.open(path); }
     };
     std::unique_ptr<Stored> stored() const { return std::make_unique<Stored>(storePath_); }
+
+    // The layer runs in the running scene (not during a transition).
+    static bool runs(const eng::Node* layer) {
+        eng::Director& d = eng::Director::instance();
+        return layer && !d.isInTransition() && layer->parent() == d.runningScene();
+    }
+    static bool titleRuns() { return runs(MenuScene::sharedInstance()); }
+    // The promotion screen when it is the running scene, else null.
+    static PromoScene* runningPromo() {
+        eng::Scene* running = eng::Director::instance().runningScene();
+        if (!running || running->childCount() == 0) return nullptr;
+        return dynamic_cast<PromoScene*>(running->children()[0].get());
+    }
 
     bool frameShown(const eng::Sprite* sprite, const std::string& frame) const {
         eng::SpriteFrame* f = eng::FrameCache::shared().spriteFrameByName(frame);

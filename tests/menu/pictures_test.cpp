@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "menu/promo_scene.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -32,7 +31,7 @@ TEST_F(MenuTest, EveryScreenFindsItsPicturesAndSoundsInBothSizes) {
         MenuScene* m = start(window.width, window.height);
         tap({10, 10});
         run(1.2f);
-        auto* promo = dynamic_cast<PromoScene*>(eng::Director::instance().runningScene()->children()[0].get());
+        PromoScene* promo = runningPromo();
         ASSERT_NE(promo, nullptr);
         tapNode(promo->closeButton);
         run(0.5f);

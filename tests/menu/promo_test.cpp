@@ -6,7 +6,6 @@
 
 #include "app/links.h"
 #include "eng/debug_check.h"
-#include "menu/promo_scene.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -20,15 +19,6 @@ public:
         step(1);
         calls.clear();
         return runningPromo();
-    }
-    static PromoScene* runningPromo() {
-        eng::Scene* running = eng::Director::instance().runningScene();
-        if (!running || running->childCount() == 0) return nullptr;
-        return dynamic_cast<PromoScene*>(running->children()[0].get());
-    }
-    static bool titleRuns() {
-        MenuScene* title = MenuScene::sharedInstance();
-        return title && title->parent() == eng::Director::instance().runningScene();
     }
 };
 

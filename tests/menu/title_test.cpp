@@ -10,7 +10,6 @@
 #include "app/links.h"
 #include "app/scene_routes.h"
 #include "eng/debug_check.h"
-#include "menu/promo_scene.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -370,17 +369,6 @@ TEST_F(MenuTest, ScoreSocialAndPromotionButtonsCallThePlatform) {
         EXPECT_EQ(timesPlayed("Button.ogg"), c.clicks);
         EXPECT_EQ(menu->screen, MenuScene::kTitleScreen);
     }
-}
-
-bool titleRuns() {
-    eng::Scene* running = eng::Director::instance().runningScene();
-    return running && MenuScene::sharedInstance() && MenuScene::sharedInstance()->parent() == running;
-}
-
-PromoScene* runningPromo() {
-    eng::Scene* running = eng::Director::instance().runningScene();
-    if (!running || running->childCount() == 0) return nullptr;
-    return dynamic_cast<PromoScene*>(running->children()[0].get());
 }
 
 TEST_F(MenuTest, ThePromotionScreenComesOncePerInstall) {
