@@ -11,6 +11,7 @@
 
 #include "app/app_delegate.h"
 #include "app/bridge.h"
+#include "app/live_scene.h"
 #include "app/scene_routes.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -173,6 +174,13 @@ PROBE(jstring, getString)(JNIEnv* env, jclass, jstring key, jstring def) {
     return eng::jni::newString(env, eng::Settings::shared().getString(text(env, key), text(env, def)));
 }
 PROBE(void, flush)(JNIEnv*, jclass) { eng::Settings::shared().flush(); }
+PROBE(void, setInt)(JNIEnv* env, jclass, jstring key, jint value) { eng::Settings::shared().setInt(text(env, key), value); }
+PROBE(void, setBool)(JNIEnv* env, jclass, jstring key, jboolean value) {
+    eng::Settings::shared().setBool(text(env, key), value);
+}
+PROBE(void, setString)(JNIEnv* env, jclass, jstring key, jstring value) {
+    eng::Settings::shared().setString(text(env, key), text(env, value));
+}
 
 PROBE(jint, storedInt)(JNIEnv* env, jclass, jstring key, jint def) {
     return readStored([&](eng::Settings& s) { return s.getInt(text(env, key), def); });
@@ -239,13 +247,24 @@ PROBE(void, recordInput)(JNIEnv*, jclass) {
 }
 PROBE(jobjectArray, inputCalls)(JNIEnv* env, jclass) { return toJava(env, g_input); }
 
-// ---- a level being played ---------------------------------------------------------
-
+// The pack the build made stands in for the app's own assets.
 PROBE(void, useAssets)(JNIEnv* env, jclass, jstring dir) { eng::FileUtils::shared().setAssetRoot(text(env, dir)); }
-PROBE(void, setInt)(JNIEnv* env, jclass, jstring key, jint value) { eng::Settings::shared().setInt(text(env, key), value); }
-PROBE(void, setBool)(JNIEnv* env, jclass, jstring key, jboolean value) {
-    eng::Settings::shared().setBool(text(env, key), value);
+// A new title menu in place of the running scene, from the next frame on.
+PROBE(void, openTitle)(JNIEnv*, jclass) {
+    if (eng::Ptr<eng::Scene> title = scenes::titleScene()) eng::Director::instance().replaceScene(title.get());
 }
+PROBE(jint, titleScreen)(JNIEnv*, jclass) {
+    MenuScene* title = MenuScene::sharedInstance();
+    return title ? title->screen : -1;
+}
+PROBE(jint, sceneStackSize)(JNIEnv*, jclass) { return eng::Director::instance().sceneStackSize(); }
+PROBE(jboolean, mapRunning)(JNIEnv*, jclass) {
+    eng::Director& director = eng::Director::instance();
+    eng::Layer* map = scenes::liveLayer(scenes::Live::map);
+    return map && !director.isInTransition() && map->parent() == director.runningScene();
+}
+
+// ---- a level being played ---------------------------------------------------------
 
 namespace {
 gameGUI* liveOverlay() {

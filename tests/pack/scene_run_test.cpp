@@ -14,6 +14,7 @@
 #include "app/live_scene.h"
 #include "level/game_scene.h"
 #include "menu/menu_scene.h"
+#include "menu/promo_scene.h"
 #include "pack_sampler.h"
 #include "pack_test_util.h"
 #include "world_map/story_layer.h"
@@ -56,6 +57,20 @@ const std::vector<SceneCase>& sceneCases() {
     static const std::vector<SceneCase> cases = {
         {"pack sampler", [](const pack::Manifest& m) { return pack_test::makePackSampler(m); }, 10},
         {"title menu", [](const pack::Manifest&) { return MenuScene::scene(); }, 30},
+        {"title menu, first launch",
+         [](const pack::Manifest&) {
+             eng::Settings::shared().setBool("realStart", true);
+             return MenuScene::scene();
+         },
+         30},
+        {"title menu back from the map",
+         [](const pack::Manifest&) {
+             eng::Settings::shared().setBool("SlotStart", true);
+             eng::Settings::shared().setInt("AtempPoints", 10);
+             return MenuScene::scene();
+         },
+         60},
+        {"promotion screen", [](const pack::Manifest&) { return PromoScene::scene(); }, 10},
         {"story comic 1", [](const pack::Manifest&) { return comic(StoryLayer::kComic1, true); }, 30},
         {"story comic 2", [](const pack::Manifest&) { return comic(StoryLayer::kComic2, false); }, 30},
         {"story comic 3", [](const pack::Manifest&) { return comic(StoryLayer::kComic3, false); }, 30},

@@ -140,12 +140,14 @@ TEST_F(MapTransitions, BackKeyGoesFromALevelMapToTheWorldMapAndThenToTheTitle) {
     EXPECT_EQ(getBool("SlotStart"), false);
     driver.step(WorldLevelScene::kSettleFrames);
 
-    // From the world map: the title menu through a 0.4 s fade, its slot screen first.
+    // From the world map: the title menu through a 0.4 s fade. "SlotStart"
+    // is written and flushed before the title is made, whose set-up takes it
+    // and opens its slot screen at once.
     back();
-    EXPECT_TRUE(getBool("SlotStart"));
-    eng::Settings onDisk;
-    onDisk.open((dir_ / "settings.db").string());
-    EXPECT_TRUE(onDisk.getBool("SlotStart", false));
+    MenuScene* made = MenuScene::sharedInstance();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->screen, MenuScene::kSlotScreen);
+    EXPECT_FALSE(getBool("SlotStart"));
     driver.step(1);
     EXPECT_TRUE(dynamic_cast<eng::TransitionFade*>(eng::Director::instance().runningScene()));
     driver.step(30);

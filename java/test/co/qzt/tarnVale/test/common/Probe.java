@@ -29,6 +29,9 @@ public final class Probe {
     public static native boolean getBool(String key, boolean def);
     public static native String getString(String key, String def);
     public static native void flush();
+    public static native void setInt(String key, int value);
+    public static native void setBool(String key, boolean value);
+    public static native void setString(String key, String value);
     // What the store's file holds (read through a second store).
     public static native int storedInt(String key, int def);
     public static native boolean storedBool(String key, boolean def);
@@ -61,11 +64,18 @@ public final class Probe {
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
 
-    // A level being played.
-    /** Where the game finds its pictures, sheets, sounds and maps. */
+    // Scenes.
+    /** Pictures, sheets and sounds from this folder (the pack the build made). */
     public static native void useAssets(String dir);
-    public static native void setInt(String key, int value);
-    public static native void setBool(String key, boolean value);
+    /** Replaces the running scene by a new title menu, from the next frame on. */
+    public static native void openTitle();
+    /** The live title menu's screen (0 title, 1 slots, 2 options, 3 credits), or -1. */
+    public static native int titleScreen();
+    public static native int sceneStackSize();
+    /** The map's layer is live and its scene runs (no transition). */
+    public static native boolean mapRunning();
+
+    // A level being played.
     /** Starts a level scene for "currentLevel" as a map door does; false when none could be made. */
     public static native boolean startLevel();
     public static native boolean levelLive();
