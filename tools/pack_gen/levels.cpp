@@ -92,7 +92,10 @@ LevelFixture towerLevel(int levelNumber) {
     m.fill(Layer::Items, 0, h - 1, w, 1, kEarth);
     m.fill(Layer::Items, 0, 0, 1, h - 2, kEarth);
     m.fill(Layer::Items, w - 1, 0, 1, h - 2, kEarth);
-    m.set(Layer::Info, 5, h - 3, tile::kStart);
+    // A first try keeps the place the scan gives the start, measured on the
+    // 18-row base: row 15 puts the player on the tower's floor (level 15
+    // places its first try itself).
+    m.set(Layer::Info, 5, 15, tile::kStart);
     m.set(Layer::Info, 1, 17, tile::kCameraFollow);  // never show below the map's bottom
 
     // Ledges every three rows, left and right in turn, overlapping in the middle.

@@ -14,17 +14,20 @@ public final class LevelEndTest {
     private static final int LEVEL = 2;
     private static final int REACHED = 5;
 
-    private static List<String[]> calls(String descriptor) {
+    /** The recorded calls of one method, with the texts in `only` when given. */
+    private static List<String[]> calls(String descriptor, String only) {
         List<String[]> found = new ArrayList<>();
         for (String[] c : Mossburrow2.calls)
-            if (c[0].equals(descriptor)) found.add(c);
+            if (c[0].equals(descriptor) && (only == null || c[1].equals(only))) found.add(c);
         return found;
     }
 
+    // The level's own banner is "Haha"; the lost screen shows its own ("3").
     private static void expectOneReport(String when, String progress) {
         Check.calls(when + ": analytics", Arrays.asList(new String[][] {{ANALYTICS, String.valueOf(REACHED), progress}}),
-                calls(ANALYTICS));
-        Check.calls(when + ": ad", Arrays.asList(new String[][] {{ADS, "Haha"}}), calls(ADS));
+                calls(ANALYTICS, null));
+        Check.calls(when + ": the level's ad", Arrays.asList(new String[][] {{ADS, "Haha"}}), calls(ADS, "Haha"));
+        Check.calls(when + ": the lost screen's ad", Arrays.asList(new String[][] {{ADS, "3"}}), calls(ADS, "3"));
     }
 
     /** One road to the lost level: `provoke` sets it up, the next frames run it. */
