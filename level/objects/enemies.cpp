@@ -1,9 +1,14 @@
 // Enemies placed from their table: every kind but the sniper and the
 // guardian, which have files of their own. Children of the level layer
-// listed in `enemies`, placed on the map-height base.
+// listed in `enemies`, placed on the map-height base. Also the object mover's
+// enemy pass over the whole array: each object's state, then its kind's
+// mover (movers.h) and the contact test with the player.
+#include <cmath>
+
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/objects/object_record.h"
+#include "level/objects/movers.h"
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 
@@ -110,7 +115,66 @@ void placeEnemy(GameScene& g, const ScanCell& at) {
     g.addChild(enemy, g.world == 6 ? def.zOrderUnderwater : def.zOrder);
 }
 
-// Not built yet.
-void enemyPass(GameScene&) {}
+namespace {
+
+bool defeated(float k) { return k >= enemy_state::kSquashed && k <= enemy_state::kKnockedUpEnd; }
+bool inShell(float k) { return k >= enemy_state::kShell; }
+// 401 to 999: a power-up tossed or rising out of a block.
+bool leavingBlock(float k) { return k > enemy_state::kKnockedUpEnd && k < enemy_state::kShell; }
+// The walker also takes a power-up still tossed or rising.
+bool walksLeavingBlock(float k) { return k >= power_up::kTossedDown && k <= 659.f; }
+
+// Each live kind's mover; the walker takes the ground kinds.
+void (*moverOf(int kind))(GameScene&, eng::Sprite&) {
+    switch (kind) {
+        case power_up::kKind:
+        case enemy::kSmallFry:
+        case enemy::kRedSnail:
+        case enemy::kBlueSnail:
+        case enemy::kSpiky:
+        case enemy::kGuardian: return walk;
+        case enemy::kSniper: return moveSniperPart;
+        case enemy::kPincher: return movePincher;
+        case enemy::kWasp: return flyWasp;
+        case enemy::kFireball: return hopFireball;
+        case enemy::kBird:
+        case enemy::kBumblebee:
+        case enemy::kFish:
+        case enemy::kJellyfish: return swing;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void enemyPass(GameScene& g) {
+    eng::Array<eng::Sprite>& list = *g.enemies;
+    for (int i = 0; i < list.count(); ++i) {
+        eng::Sprite& s = *list.at(i);
+        // Culled or parked: frozen until shown again.
+        if (!s.isVisible()) continue;
+        if (defeated(s.objKind)) {
+            runDefeated(g, s);
+            continue;
+        }
+        if (inShell(s.objKind))
+            runShell(g, s);
+        else if (leavingBlock(s.objKind))
+            runLeavingBlock(g, s);
+
+        const float k = s.objKind;
+        if (inShell(k)) {
+            touchPlayer(g, s);  // a shell does not move
+        } else if (walksLeavingBlock(k)) {
+            walk(g, s);
+            touchPlayer(g, s);
+        } else if (k == std::floor(k)) {
+            if (auto mover = moverOf(static_cast<int>(k))) {
+                mover(g, s);
+                touchPlayer(g, s);
+            }
+        }
+    }
+}
 
 }  // namespace level::obj
