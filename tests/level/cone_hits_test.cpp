@@ -185,6 +185,28 @@ TEST_F(ConeAgainstKinds, TheHitsKindCarriesToTheNextConeOfTheFrame) {
     EXPECT_FLOAT_EQ(g->debris->last()->objVelX, 1.5f * u);
 }
 
+// More than a window width (and half its own) ahead of or behind the player,
+// a projectile is gone, without a puff or a piece.
+TEST_F(ConeAgainstKinds, AProjectileAWindowWidthAwayIsGone) {
+    arrange(target(kConeCases[0]), kConeCases[0]);
+    target(kConeCases[0])->setPosition({-5000.f, -5000.f});
+    const float reach = g->winWidth + g->tileSize / 2;  // a cone is a tile wide
+    struct Case {
+        float offset;
+        bool gone;
+    };
+    for (const Case c : {Case{reach, true}, {reach - 0.5f, false}, {-reach, true}, {-reach + 0.5f, false}}) {
+        eng::Sprite* cone = throwCone(c.offset > 0);
+        cone->setPositionX(g->player->positionX() + c.offset);
+        const int pieces = g->debris->count(), puffs0 = puffs();
+        step();
+        EXPECT_EQ(cone->isVisible(), !c.gone) << c.offset;
+        EXPECT_EQ(g->debris->count(), pieces);
+        EXPECT_EQ(puffs(), puffs0);
+        cone->setVisible(false);
+    }
+}
+
 // ---- terrain ------------------------------------------------------------------------------
 struct TerrainCase {
     const char* name;
