@@ -3,8 +3,6 @@
 // listed in `enemies`, placed on the map-height base. Also the object mover's
 // enemy pass over the whole array: each object's state, then its kind's
 // mover (movers.h) and the contact test with the player.
-#include <cmath>
-
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/objects/object_record.h"
@@ -117,32 +115,32 @@ void placeEnemy(GameScene& g, const ScanCell& at) {
 
 namespace {
 
+// The walker also takes a power-up tossed or rising out of its block, up to here.
+constexpr float kLastWalkingState = 659.f;
+
 bool defeated(float k) { return k >= enemy_state::kSquashed && k <= enemy_state::kKnockedUpEnd; }
 bool inShell(float k) { return k >= enemy_state::kShell; }
 // 401 to 999: a power-up tossed or rising out of a block.
 bool leavingBlock(float k) { return k > enemy_state::kKnockedUpEnd && k < enemy_state::kShell; }
-// The walker also takes a power-up still tossed or rising.
-bool walksLeavingBlock(float k) { return k >= power_up::kTossedDown && k <= 659.f; }
 
-// Each live kind's mover; the walker takes the ground kinds.
-void (*moverOf(int kind))(GameScene&, eng::Sprite&) {
-    switch (kind) {
-        case power_up::kKind:
-        case enemy::kSmallFry:
-        case enemy::kRedSnail:
-        case enemy::kBlueSnail:
-        case enemy::kSpiky:
-        case enemy::kGuardian: return walk;
-        case enemy::kSniper: return moveSniperPart;
-        case enemy::kPincher: return movePincher;
-        case enemy::kWasp: return flyWasp;
-        case enemy::kFireball: return hopFireball;
-        case enemy::kBird:
-        case enemy::kBumblebee:
-        case enemy::kFish:
-        case enemy::kJellyfish: return swing;
-        default: return nullptr;
-    }
+// Each live kind's mover.
+struct KindMover {
+    int kind;
+    void (*move)(GameScene&, eng::Sprite&);
+};
+constexpr KindMover kMovers[] = {
+    {power_up::kKind, walk},    {enemy::kSmallFry, walk},      {enemy::kRedSnail, walk},
+    {enemy::kBlueSnail, walk},  {enemy::kSpiky, walk},         {enemy::kGuardian, walk},
+    {enemy::kSniper, moveSniperPart}, {enemy::kPincher, movePincher}, {enemy::kWasp, flyWasp},
+    {enemy::kFireball, hopFireball},  {enemy::kBird, swing},          {enemy::kBumblebee, swing},
+    {enemy::kFish, swing},      {enemy::kJellyfish, swing},
+};
+
+auto moverOf(float kind) -> void (*)(GameScene&, eng::Sprite&) {
+    if (kind >= power_up::kTossedDown && kind <= kLastWalkingState) return walk;
+    for (const KindMover& m : kMovers)
+        if (m.kind == kind) return m.move;
+    return nullptr;
 }
 
 }  // namespace
@@ -162,18 +160,13 @@ void enemyPass(GameScene& g) {
         else if (leavingBlock(s.objKind))
             runLeavingBlock(g, s);
 
-        const float k = s.objKind;
-        if (inShell(k)) {
-            touchPlayer(g, s);  // a shell does not move
-        } else if (walksLeavingBlock(k)) {
-            walk(g, s);
-            touchPlayer(g, s);
-        } else if (k == std::floor(k)) {
-            if (auto mover = moverOf(static_cast<int>(k))) {
-                mover(g, s);
-                touchPlayer(g, s);
-            }
+        // A shell does not move; it still meets the player.
+        if (!inShell(s.objKind)) {
+            const auto move = moverOf(s.objKind);
+            if (!move) continue;
+            move(g, s);
         }
+        touchPlayer(g, s);
     }
 }
 
