@@ -18,7 +18,7 @@ constexpr int kStompPoints = 100;
 // cannot hurt him during the bounce.
 constexpr int kStompSafeFrames = 35;
 // A hurt player loses a pine cone out of his hand, flying off this fast (u
-// per frame) away from what hit him.
+// per frame) against the way the enemy heads.
 constexpr float kLostConeSpeed = 1.5f;
 constexpr float kLostConeHeight = 20.f;  // u above his feet
 

@@ -119,10 +119,6 @@ void placePowerUp(GameScene& g, const ScanCell& at) {
     g.addChild(item, 2);
 }
 
-}  // namespace level::obj
-
-namespace level::obj {
-
 void strikePowerUp(GameScene& g, eng::Sprite& item, const eng::Sprite& block) {
     PowerUp words(item);
     // Taken ones are off the layer for good.
