@@ -88,6 +88,9 @@ void moveDebris(GameScene& g);
 // ---- power-ups (power_ups.cpp) -----------------------------------------------------------
 bool isPowerUp(int info);
 void placePowerUp(GameScene& g, const ScanCell& at);
+// A power-up touched by a struck block: one inside an item block comes out
+// of it, a visible one elsewhere is tossed up. Taken ones stay out of play.
+void strikePowerUp(GameScene& g, eng::Sprite& item, const eng::Sprite& block);
 
 // ---- enemies (enemies.cpp, sniper.cpp, guardian.cpp) ---------------------------------------
 // The enemies placed from their table; the sniper and the guardian have their own.

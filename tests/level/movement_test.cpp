@@ -26,6 +26,7 @@ TEST_F(PlayTest, FullSpeedScrollsTheMapByWholePixels) {
     g->moveX = 234.667f;
     for (const eng::Ptr<eng::Sprite>& c : *g->clouds) c->setPositionX(200.f);
     eng::Sprite* enemy = g->enemies->at(0);
+    enemy->objSpeed = 0.f;  // it walks on its own otherwise
     for (int frame = 0; frame < 30; ++frame) {
         const float mapX = g->tileMap->positionX(), enemyX = enemy->positionX();
         const float cloudX = g->clouds->at(0)->positionX(), bgX = g->background1->positionX();
