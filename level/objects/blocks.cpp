@@ -38,11 +38,6 @@ constexpr float kStandHalfWidth = 0.75f, kStandHalfHeight = 0.5f;  // tiles
 constexpr int kKnockedOut = 215;
 constexpr float kShellFrom = 1000.f;  // a snail in its shell
 constexpr int kKnockOutPoints = 100;
-// A power-up: rising out of the struck block, or tossed off the block.
-constexpr int kRisingOut = 601;
-constexpr int kTossed = 520;
-constexpr float kRiseOutSpeed = 1.5f;  // u, sideways, either way
-constexpr float kTurnSeconds = 0.5f;
 
 // ---- debris -------------------------------------------------------------------------
 // The pieces by index: offset from the block (points), velocity (u per
@@ -133,16 +128,6 @@ void knockOut(GameScene& g, eng::Sprite* e) {
     g.gui->kills += 1;
 }
 
-void riseOutOfBlock(GameScene& g, eng::Sprite* e) {
-    g.reorderChild(e, 1);
-    e->runAction(eng::OrbitCamera::create(kTurnSeconds, 1.f, 100.f, 0.f, 360.f, 0.f, 0.f));
-    PowerUp w(*e);
-    w.state = kRisingOut;
-    e->setPositionY(e->positionY() + g.tileSize / 4.f);
-    w.speed = (eng::random() % 2u == 0u ? 1.f : -1.f) * kRiseOutSpeed * g.unit;
-    e->setOpacity(255);
-}
-
 }  // namespace
 
 void knockOutOnBlock(GameScene& g, eng::Sprite* block) {
@@ -154,7 +139,6 @@ void knockOutOnBlock(GameScene& g, eng::Sprite* block) {
     box.origin += map;
     const bool itemBlock = Block(*block).kind == map_object::kItemBlock;
     const float T = g.tileSize;
-    const float blockX = block->positionX() + map.x;
     for (int i = 0; i < g.enemies->count(); ++i) {
         eng::Sprite* e = g.enemies->at(i);
         const eng::Vec2 p = e->position();
@@ -166,10 +150,8 @@ void knockOutOnBlock(GameScene& g, eng::Sprite* block) {
         if (knockable(kind)) {
             knockOut(g, e);
         } else if (kind == power_up::kKind) {
-            if (itemBlock && p.x == blockX)
-                riseOutOfBlock(g, e);
-            else if (e->opacity() != 0)
-                PowerUp(*e).state = kTossed;
+            // Out of an item block it rises, off any block it is tossed.
+            strikePowerUp(g, *e, *block);
         }
     }
 }

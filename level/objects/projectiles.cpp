@@ -79,7 +79,6 @@ constexpr float kPieceSpeed[] = {1.5f, 2.5f, 0.7f};  // by hit kind
 
 // The cone's piece and the lost one: a wait, then a fade, in seconds.
 constexpr float kPieceStays = 2.f, kPieceFades = 0.4f;
-constexpr int kDebrisTag = 100;  // tile-map children that the debris motion moves
 // A dust puff's sheet effect starts after this, in seconds.
 constexpr float kPuffDelay = 0.05f;
 

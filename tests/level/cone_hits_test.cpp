@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "enemy_fixture.h"
 #include "level/game_scene_play.h"
@@ -29,12 +31,19 @@ protected:
     void aimAt(eng::Sprite* cone, eng::Vec2 onMapAfter) {
         putOnMapAt(cone, onMapAfter - eng::Vec2(cone->objSpeed, 0.f));
     }
-    int puffs() const {
-        int n = 0;
+    // The dust puffs on the map now; earlier ones leave when their pictures
+    // have played.
+    std::set<eng::Sprite*> puffs() const {
+        std::set<eng::Sprite*> on;
         for (const eng::Ptr<eng::Node>& c : g->tileMap->children()) {
             auto* s = dynamic_cast<eng::Sprite*>(c.get());
-            if (s && s->texture() == g->dustBatch->texture() && s->zOrder() == 10) ++n;
+            if (s && s->texture() == g->dustBatch->texture() && s->zOrder() == 10) on.insert(s);
         }
+        return on;
+    }
+    int newPuffs(const std::set<eng::Sprite*>& before) const {
+        int n = 0;
+        for (eng::Sprite* s : puffs()) n += before.count(s) == 0 ? 1 : 0;
         return n;
     }
 };
@@ -112,7 +121,10 @@ TEST_F(ConeAgainstKinds, WhatAConeDoesToEachKind) {
         eng::Sprite* s = target(c);
         ASSERT_TRUE(s);
         arrange(s, c);
-        const int score0 = score(), kills0 = kills(), pieces0 = g->debris->count(), puffs0 = puffs();
+        const int score0 = score(), kills0 = kills();
+        std::set<eng::Sprite*> pieces0;
+        for (const eng::Ptr<eng::Sprite>& d : *g->debris) pieces0.insert(d.get());
+        const std::set<eng::Sprite*> puffs0 = puffs();
         audio_->clear();
         eng::Sprite* cone = throwCone();
         step(10);  // past the target
@@ -130,13 +142,17 @@ TEST_F(ConeAgainstKinds, WhatAConeDoesToEachKind) {
         if (c.picture) {
             EXPECT_TRUE(shows(s, c.picture));
         }
-        ASSERT_EQ(g->debris->count(), pieces0 + 1);
-        eng::Sprite* piece = g->debris->last();
+        // One new piece; earlier ones may have fallen out of the level meanwhile.
+        std::vector<eng::Sprite*> made;
+        for (const eng::Ptr<eng::Sprite>& d : *g->debris)
+            if (!pieces0.count(d.get())) made.push_back(d.get());
+        ASSERT_EQ(made.size(), 1u);
+        eng::Sprite* piece = made.front();
         EXPECT_FLOAT_EQ(piece->objVelX, -c.pieceSpeed * u) << "back against the cone's flight";
         EXPECT_EQ(piece->tag(), 100);
         EXPECT_EQ(piece->objKind, 1.f);
         EXPECT_EQ(piece->texture(), g->coneBatch->texture());
-        EXPECT_EQ(puffs(), puffs0 + 1) << "and one dust puff";
+        EXPECT_EQ(newPuffs(puffs0), 1) << "and one dust puff";
         if (c.kind == obj::enemy::kSniper) {
             for (const auto& [o, record] : built) {
                 if (record.objKind == obj::enemy::kSniper) {
@@ -198,11 +214,12 @@ TEST_F(ConeAgainstKinds, AProjectileAWindowWidthAwayIsGone) {
     for (const Case c : {Case{reach, true}, {reach - 0.5f, false}, {-reach, true}, {-reach + 0.5f, false}}) {
         eng::Sprite* cone = throwCone(c.offset > 0);
         cone->setPositionX(g->player->positionX() + c.offset);
-        const int pieces = g->debris->count(), puffs0 = puffs();
+        const int pieces = g->debris->count();
+        const std::set<eng::Sprite*> puffs0 = puffs();
         step();
         EXPECT_EQ(cone->isVisible(), !c.gone) << c.offset;
         EXPECT_EQ(g->debris->count(), pieces);
-        EXPECT_EQ(puffs(), puffs0);
+        EXPECT_EQ(newPuffs(puffs0), 0);
         cone->setVisible(false);
     }
 }
@@ -405,7 +422,9 @@ TEST_P(ConeOnGuardian, CountsFromBehindOnlyAndIsBeatenAfterItsHits) {
         EXPECT_EQ(score(), score0);
         EXPECT_EQ(bar(), full);
         EXPECT_EQ(played("ShootNormalEnemy.ogg"), 1);
-        EXPECT_FLOAT_EQ(g->debris->last()->objVelX, -0.7f * u);
+        // Thrown back, and in the under-water world slowed by its first move.
+        const float back = -0.7f * u;
+        EXPECT_FLOAT_EQ(g->debris->last()->objVelX, g->world == 6 ? static_cast<float>(0.98 * back) : back);
         EXPECT_EQ(guardian->objPhase, 1.f);
     }
     const int kills0 = kills();
