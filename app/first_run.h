@@ -8,5 +8,6 @@
 inline constexpr int kGoldPotStringLength = 66;
 
 // Writes the first-run values unless "VersionA" says they were written
-// already; one flush at the end.
+// already; one flush at the end. A settings file that holds slot progress
+// all the same is first copied aside (and logged).
 void writeFirstRunValues();
