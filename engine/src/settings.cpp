@@ -191,7 +191,8 @@ bool Settings::open(const std::string& path) {
 
 // Opened read-only and never checkpointed on close, so neither the file nor a
 // log beside it changes, whatever is found: a file that is moved aside is the
-// file that was there.
+// file that was there. (A write cut short in the old journal mode is the one
+// exception: SQLite must roll it back before anything can read the file.)
 Settings::Found Settings::inspect(const std::string& path, Values& into, std::string& why) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -201,13 +202,20 @@ Settings::Found Settings::inspect(const std::string& path, Values& into, std::st
     for (int i = 0; i < 2; ++i) found[i] = fs::exists(companions[i], ec);
 
     int rc = SQLITE_OK;
-    Found result = readFile(path, false, into, why, rc);
+    Found result = readFile(path, Reading::ReadOnly, into, why, rc);
     // A folder that is read-only cannot take the log's index. With no log
     // beside it the file holds everything, and it can be read as it lies.
     const bool noCompanions = rc == SQLITE_READONLY_DIRECTORY || (rc & 0xff) == SQLITE_CANTOPEN;
     if (result == Found::Failed && noCompanions && !found[0]) {
         into.clear();
-        result = readFile(path, true, into, why, rc);
+        result = readFile(path, Reading::AsItLies, into, why, rc);
+    }
+    // A file in the old journal mode with a write cut short: only a writer
+    // can roll the journal back (SQLite's own recovery, which leaves the
+    // last commit) before the file can be read at all.
+    if (result == Found::Failed && rc == SQLITE_READONLY_ROLLBACK) {
+        into.clear();
+        result = readFile(path, Reading::RollingBack, into, why, rc);
     }
     if (result == Found::Damaged) {
         // What the reading made goes, so only what was found is moved aside.
@@ -218,8 +226,7 @@ Settings::Found Settings::inspect(const std::string& path, Values& into, std::st
     return result;
 }
 
-Settings::Found Settings::readFile(const std::string& path, bool asItLies, Values& into, std::string& why,
-                                   int& rc) {
+Settings::Found Settings::readFile(const std::string& path, Reading how, Values& into, std::string& why, int& rc) {
     sqlite3* db = nullptr;
     auto done = [&](Found found) {
         if (rc != SQLITE_OK) why = errorText(db, rc);
@@ -227,9 +234,10 @@ Settings::Found Settings::readFile(const std::string& path, bool asItLies, Value
         if (found == Found::Failed && isDamageCode(rc)) return Found::Damaged;
         return found;
     };
+    const bool asItLies = how == Reading::AsItLies;
+    const int access = how == Reading::RollingBack ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     const std::string name = asItLies ? immutableUri(path) : path;
-    rc = sqlite3_open_v2(name.c_str(), &db,
-                         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (asItLies ? SQLITE_OPEN_URI : 0), nullptr);
+    rc = sqlite3_open_v2(name.c_str(), &db, access | SQLITE_OPEN_NOMUTEX | (asItLies ? SQLITE_OPEN_URI : 0), nullptr);
     if (rc != SQLITE_OK) return done(Found::Failed);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -288,6 +288,37 @@ TEST(Settings, AStoreInAReadOnlyFolderGivesItsValuesAndKeepsChangesInMemory) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.db"});
 }
 
+TEST(Settings, AWriteCutShortInTheOldJournalModeReadsAsTheLastCommit) {
+    TempDir dir;
+    const std::string source = dir.file("source.db"), path = dir.file("settings.db");
+    {
+        Settings s;
+        ASSERT_TRUE(s.open(source));
+        for (int i = 0; i < 300; ++i) s.setString("key" + std::to_string(i), std::string(100, 'v'));
+        ASSERT_TRUE(s.flush());
+    }
+    // A copy taken in the middle of a write that spills to the file: what a
+    // kill leaves, the journal still beside it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN;"
+                               "UPDATE settings SET value = 'changed'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(fs::exists(source + "-journal"));
+    fs::copy_file(source, path);
+    fs::copy_file(source + "-journal", path + "-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    LogCapture logs;
+    Settings s;
+    ASSERT_TRUE(s.open(path)) << logs.joined();
+    EXPECT_EQ(s.getString("key0"), std::string(100, 'v'));
+    EXPECT_EQ(s.getString("key299"), std::string(100, 'v'));
+    EXPECT_FALSE(logs.contains("moved aside")) << logs.joined();
+}
+
 TEST(Settings, AFailedFlushReportsFailureAndKeepsTheChangesForTheNextOne) {
     TempDir dir;
     const std::string path = dir.file("settings.db");

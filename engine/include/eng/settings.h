@@ -103,7 +103,8 @@ private:
     enum class Found { Missing, Empty, Store, Damaged, Failed };
     static Found inspect(const std::string& path, Values& into, std::string& why);
     // One reading on its own connection; `rc` is its last SQLite result.
-    static Found readFile(const std::string& path, bool asItLies, Values& into, std::string& why, int& rc);
+    enum class Reading { ReadOnly, AsItLies, RollingBack };
+    static Found readFile(const std::string& path, Reading how, Values& into, std::string& why, int& rc);
     enum class OpenResult { Ok, Failed };
     OpenResult openWriter(const std::string& path, bool fresh, std::string& why);
     void closeFile();
