@@ -131,7 +131,7 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
                        static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
-void noteLine(std::string& text) {
+void onOneLine(std::string& text) {
     for (char& ch : text) {
         if (ch == '\n') ch = ' ';
     }
@@ -263,7 +263,7 @@ Settings::Found Settings::readFile(const std::string& path, Reading how, Values&
     });
     if (rc != SQLITE_OK) return done(Found::Failed);
     if (check != "ok") {
-        noteLine(check);
+        onOneLine(check);
         why = "integrity check: " + check;
         return done(Found::Damaged);
     }
