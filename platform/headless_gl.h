@@ -25,10 +25,10 @@ public:
     bool makeCurrent();
 
     // Ends a frame, as a window's swap would: hands the drawing to the driver
-    // and waits for what it was given before, so its queue stays short
-    // however long the run. Nothing shows these frames, so they go in
-    // batches of kFramesPerBatch: a flush after every frame makes the
-    // software driver draw each in full, a tenth to a fifth more time.
+    // and waits for what it was given before, so the driver's queue (and its
+    // memory) stays short however long the run. Nothing shows these frames,
+    // so they go in batches of kFramesPerBatch: on llvmpipe a flush after
+    // every frame cost a tenth to a fifth more time, one per batch nothing.
     void endFrame();
     static constexpr int kFramesPerBatch = 16;
 
@@ -46,7 +46,7 @@ private:
 
     void* display_ = nullptr;
     void* context_ = nullptr;
-    void* batchFence_ = nullptr;  // the end of the batch before the last one
+    void* batchFence_ = nullptr;  // end of the last batch handed over; waited for at the next
     int framesInBatch_ = 0;
     unsigned framebuffer_ = 0;
     unsigned colorTexture_ = 0;
