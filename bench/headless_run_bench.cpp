@@ -105,7 +105,8 @@ struct NullBuffer : std::streambuf {
 };
 
 void BM_HeadlessLevelRun(benchmark::State& state) {
-    const std::string script = (std::filesystem::temp_directory_path() / "mb_headless_run_bench.txt").string();
+    const std::string script =
+        (std::filesystem::temp_directory_path() / "mb_headless_run_bench.txt").string();
     mb::RunnerOptions o;
     o.width = kWidth;
     o.height = kHeight;

@@ -226,7 +226,8 @@ Settings::Found Settings::inspect(const std::string& path, Values& into, std::st
     return result;
 }
 
-Settings::Found Settings::readFile(const std::string& path, Reading how, Values& into, std::string& why, int& rc) {
+Settings::Found Settings::readFile(const std::string& path, Reading how, Values& into, std::string& why,
+                                   int& rc) {
     sqlite3* db = nullptr;
     auto done = [&](Found found) {
         if (rc != SQLITE_OK) why = errorText(db, rc);
@@ -235,9 +236,10 @@ Settings::Found Settings::readFile(const std::string& path, Reading how, Values&
         return found;
     };
     const bool asItLies = how == Reading::AsItLies;
-    const int access = how == Reading::RollingBack ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    const int access = (how == Reading::RollingBack ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
+                       (asItLies ? SQLITE_OPEN_URI : 0) | SQLITE_OPEN_NOMUTEX;
     const std::string name = asItLies ? immutableUri(path) : path;
-    rc = sqlite3_open_v2(name.c_str(), &db, access | SQLITE_OPEN_NOMUTEX | (asItLies ? SQLITE_OPEN_URI : 0), nullptr);
+    rc = sqlite3_open_v2(name.c_str(), &db, access, nullptr);
     if (rc != SQLITE_OK) return done(Found::Failed);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

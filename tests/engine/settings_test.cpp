@@ -134,16 +134,15 @@ TEST(Settings, ReadsGiveTheirDefaultForMissingKeysAndOtherTypes) {
 TEST(Settings, TypedReadsTakeCleanNumbersAndBooleanTextAndLogTheRestOnce) {
     struct Case {
         const char* text;
-        int asInt;     // kDefault: the default
-        int asBool;    // 1, 0 or kDefault
+        int asInt;   // kDefault: the default
+        int asBool;  // 1, 0 or kDefault
     };
     constexpr int kDefault = -7;
     const Case cases[] = {
-        {"1", 1, 1},          {"0", 0, 0},           {"-12", -12, 1},
-        {"2147483647", INT_MAX, 1}, {"true", 1, 1},  {"false", 0, 0},
-        {"", kDefault, kDefault},   {" 1", kDefault, kDefault}, {"1.5", kDefault, kDefault},
-        {"1x", kDefault, kDefault}, {"yes", kDefault, kDefault}, {"TRUE", kDefault, kDefault},
-        {"99999999999", kDefault, kDefault},
+        {"1", 1, 1},         {"0", 0, 0},         {"-12", -12, 1},      {"2147483647", INT_MAX, 1},
+        {"true", 1, 1},      {"false", 0, 0},     {"", kDefault, kDefault}, {" 1", kDefault, kDefault},
+        {"1.5", kDefault, kDefault}, {"1x", kDefault, kDefault}, {"yes", kDefault, kDefault},
+        {"TRUE", kDefault, kDefault}, {"99999999999", kDefault, kDefault},
     };
     Settings s;
     LogCapture logs;
@@ -158,7 +157,8 @@ TEST(Settings, TypedReadsTakeCleanNumbersAndBooleanTextAndLogTheRestOnce) {
         }
         const bool bad = c.asInt == kDefault;
         size_t lines = 0;
-        for (const std::string& line : logs.lines()) lines += line.find("\"" + key + "\"") != std::string::npos;
+        for (const std::string& line : logs.lines())
+            lines += line.find("\"" + key + "\"") != std::string::npos;
         EXPECT_EQ(lines, bad ? 1u : 0u) << logs.joined();
     }
     // A number is no text: the default, logged once.

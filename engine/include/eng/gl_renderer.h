@@ -10,8 +10,9 @@
 // One Quads command is one draw call (a very long one is split only past the
 // 16-bit index range). A frame's vertices go into one vertex buffer that is
 // reused from frame to frame; its storage is made again only to grow, so the
-// driver holds one buffer, not one per frame drawn since the last swap. Blend, texture and shader go through a state cache;
-// what it really changes is counted per frame in stats().
+// driver holds one buffer, not one per frame drawn since the last swap.
+// Blend, texture and shader go through a state cache; what it really changes
+// is counted per frame in stats().
 //
 // Everything GL lives in the context that was current at init(). After the
 // context is lost and a new one is made current, restore() forgets the old
