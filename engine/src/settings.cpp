@@ -156,7 +156,7 @@ bool Settings::open(const std::string& path) {
     loggedKeys_.clear();
 
     std::string why;
-    const Found found = inspect(path, values_, why);
+    const Found found = examine(path, values_, why);
     if (found == Found::Failed) {
         log("settings: cannot open %s (%s); keeping settings in memory only", path.c_str(), why.c_str());
         values_.clear();
@@ -193,7 +193,7 @@ bool Settings::open(const std::string& path) {
 // log beside it changes, whatever is found: a file that is moved aside is the
 // file that was there. (A write cut short in the old journal mode is the one
 // exception: SQLite must roll it back before anything can read the file.)
-Settings::Found Settings::inspect(const std::string& path, Values& into, std::string& why) {
+Settings::Found Settings::examine(const std::string& path, Values& into, std::string& why) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::exists(path, ec)) return ec ? (why = ec.message(), Found::Failed) : Found::Missing;

@@ -101,7 +101,7 @@ private:
     T unreadable(const std::string& key, const char* wanted, const T& def) const;
 
     enum class Found { Missing, Empty, Store, Damaged, Failed };
-    static Found inspect(const std::string& path, Values& into, std::string& why);
+    static Found examine(const std::string& path, Values& into, std::string& why);
     // One reading on its own connection; `rc` is its last SQLite result.
     enum class Reading { ReadOnly, AsItLies, RollingBack };
     static Found readFile(const std::string& path, Reading how, Values& into, std::string& why, int& rc);
