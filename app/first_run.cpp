@@ -5,6 +5,7 @@
 
 #include "app/bridge.h"
 #include "app/slot_keys.h"
+#include "eng/log.h"
 #include "eng/settings.h"
 
 namespace {
@@ -94,6 +95,31 @@ const std::vector<FirstRunStep>& firstRunSteps() {
     return steps;
 }
 
+// A player's slot that was started, got past level 1 or holds a gold pot.
+bool holdsSlotProgress(const eng::Settings& settings) {
+    for (int slot = 1; slot <= kPlayerSlots; ++slot) {
+        if (settings.getInt(inSlot(slot, "tempPoints"), 0) != 0) return true;
+        if (settings.getInt(inSlot(slot, "tempLevel"), 0) > 1) return true;
+        const std::string pots = settings.getString(inSlot(slot, "Goldtoepfe"), "");
+        if (pots.find_first_not_of('0') != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A store that lost its marker but not its slots is copied before the
+// first-run values go over it; without a copy they are not written.
+bool keepCopyOfProgress(eng::Settings& settings) {
+    if (!settings.isOpen() || !holdsSlotProgress(settings)) return true;
+    const std::string copy = settings.copyAside("first-run");
+    if (copy.empty()) {
+        eng::log("first run: the settings hold slot progress and could not be copied; first-run values not written");
+        return false;
+    }
+    eng::log("first run: the settings hold slot progress; copied to %s before writing the first-run values",
+             copy.c_str());
+    return true;
+}
+
 void write(const std::vector<FirstRunStep>& steps) {
     eng::Settings& settings = eng::Settings::shared();
     for (const FirstRunStep& step : steps) {
@@ -112,6 +138,7 @@ void write(const std::vector<FirstRunStep>& steps) {
 void writeFirstRunValues() {
     eng::Settings& settings = eng::Settings::shared();
     if (settings.getInt("VersionA", 0) != 0) return;
+    if (!keepCopyOfProgress(settings)) return;
     write(firstRunSteps());
     settings.flush();
 }

@@ -1,6 +1,7 @@
 // The counters along the top edge, the services the level scene calls, the
 // overlay's frame step with the level clock, the icon animation and the
 // control-button looks.
+#include "app/saved_counter.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/log.h"
@@ -57,7 +58,7 @@ void gameGUI::pulseCounter(eng::Node* icon, eng::Node* label, float iconPeak) {
 }
 
 void gameGUI::extraLife() {
-    lives += 1;
+    lives = addToCounter(lives, 1);
     show(livesLabel, "%02d", lives);
     play("GetALife.ogg");
     livesIcon->runAction(
@@ -67,8 +68,8 @@ void gameGUI::extraLife() {
 }
 
 void gameGUI::countCoins(int n) {
-    coins += n;
-    coinTotal += n;
+    coins = addToCounter(coins, n);
+    coinTotal = addToCounter(coinTotal, n);
     // The wrap comes before the label, so 100 is never shown.
     if (coins >= 100) {
         coins -= 100;
@@ -110,7 +111,7 @@ void gameGUI::addZapfen() {
     if (graphicsLevel > 2) pulseCounter(zapfenIcon, zapfenLabel, 1.0f);
     play("PineconeCollect.wav");
     const int before = zapfen;
-    zapfen += 1;
+    zapfen = addToCounter(zapfen, 1);
     if (zapfen > zapfenCap) zapfen = zapfenCap;
     if (before == 0 && zapfen == 1) shootButtonIcon->runAction(FadeTo::create(0.5f, 200));
     show(zapfenLabel, "%02d", zapfen);
@@ -123,7 +124,7 @@ void gameGUI::subZapfen() {
 }
 
 void gameGUI::addPunkte(int points) {
-    score += points;
+    score = addToCounter(score, points);
     // Guardian levels flash the score while the bar is not up.
     if (wizardBalkenFrame && !wizardBalkenFrame->isVisible()) {
         runTagged(scoreLabel, kScoreFlashTag,
@@ -132,7 +133,7 @@ void gameGUI::addPunkte(int points) {
 }
 
 void gameGUI::addHerz() {
-    health += 1;
+    health = addToCounter(health, 1);
     play("CollectingLife.ogg");
     if (health == 2) {
         healthIcon1->setOpacity(255);
@@ -161,7 +162,7 @@ void gameGUI::addHerz() {
 
 int gameGUI::subHerz() {
     if (levelLost) return 0;
-    health -= 1;
+    health = addToCounter(health, -1);
     const int h = health;
     if (h == 0) return 0;
     if (armourAllowed && h == 3) {
@@ -181,9 +182,9 @@ int gameGUI::subHerz() {
 
 void gameGUI::addTime() { bonusSeconds = 50; }
 
-void gameGUI::addItem() { items += 1; }
+void gameGUI::addItem() { items = addToCounter(items, 1); }
 
-void gameGUI::addStone() { steine += 1; }
+void gameGUI::addStone() { steine = addToCounter(steine, 1); }
 
 void gameGUI::addWizardBalken() {
     if (wizardBalkenBack) wizardBalkenBack->setVisible(true);

@@ -40,6 +40,7 @@ struct Try {
     int highestLevel = 1;
     int health = 2;
     int graphicsLevel = 3;
+    int score = 0;
 };
 
 inline int tileFor(float width) { return width > 854.f ? 54 : 27; }
@@ -55,6 +56,7 @@ inline void storeTry(const Try& t) {
     s.setInt("AtempLevel", t.highestLevel);
     s.setInt("AtempLifes", 5);
     s.setInt("AtempState", t.health);
+    s.setInt("AtempPoints", t.score);
     s.setInt("AtempCheck", t.checkPoint);
     s.setBool("AtempTopfA", t.topfA);
     s.setBool("AtempTopfB", t.topfB);

@@ -1,5 +1,7 @@
 // The counters, the overlay's frame step with the level clock, the icon
 // animation and the control-button looks.
+#include <climits>
+
 #include "gui_fixture.h"
 
 namespace {
@@ -283,6 +285,35 @@ TEST_F(GuiTest, LifetimeCounters) {
     g->addItem();
     EXPECT_EQ(g->steine, 5);
     EXPECT_EQ(g->items, 7);
+}
+
+TEST_F(GuiTest, CountersFromTheSaveStopAtTheIntegerLimit) {
+    for (const char* key : {"AtempLifes", "AtempPoints", "AtempCoins", "AtempState", "AtempZapfen", "Coins", "Kills",
+                            "Steine", "Items"})
+        setInt(key, INT_MAX);
+    gameGUI* g = build();
+    g->addPunkte(1500);
+    g->addCoin();  // past the limit: a hundred coins make a life each time
+    g->addGoldTopf(1);
+    g->addHerz();
+    g->addZapfen();
+    g->addItem();
+    g->addStone();
+    EXPECT_EQ(g->score, INT_MAX);
+    EXPECT_EQ(g->coins, INT_MAX - 100 + 10 - 100);
+    EXPECT_EQ(g->coinTotal, INT_MAX);
+    EXPECT_EQ(g->lives, INT_MAX);
+    EXPECT_LE(g->health, 4);
+    EXPECT_EQ(g->zapfen, g->zapfenCap);
+    EXPECT_EQ(g->items, INT_MAX);
+    EXPECT_EQ(g->steine, INT_MAX);
+    g->health = INT_MIN;
+    g->subHerz();
+    EXPECT_EQ(g->health, INT_MIN);
+
+    g->saveToUserDefaults();
+    for (const char* key : {"AtempPoints", "Points", "AtempLifes", "Coins", "Kills", "Steine", "Items"})
+        EXPECT_EQ(getInt(key), INT_MAX) << key;
 }
 
 struct GuardianCase {

@@ -234,6 +234,15 @@ TEST_F(Runner, BadScriptOrShotStopsBeforeTheGameStarts) {
         EXPECT_NE(output.find(c.error), std::string::npos) << output;
         EXPECT_TRUE(record.lines.empty());
     }
+    // A script that cannot be read stops the run as a missing one does.
+    for (const std::string& unreadable : {::testing::TempDir(), ::testing::TempDir() + "runner_missing.txt"}) {
+        mb::RunnerOptions o;
+        o.ticks = 10;
+        o.inputScript = unreadable;
+        EXPECT_EQ(run(o), 2) << unreadable;
+        EXPECT_NE(output.find("error: " + unreadable + ": "), std::string::npos) << output;
+        EXPECT_TRUE(record.lines.empty());
+    }
     mb::RunnerOptions o;
     o.ticks = 10;
     o.screenshots.push_back({11, {}});
