@@ -10,6 +10,7 @@
 #include "app/bridge.h"
 #include "app/gold_pots.h"
 #include "app/links.h"
+#include "app/saved_counter.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"
@@ -235,7 +236,7 @@ void gameGUI::TimePoints(eng::Node*) {
 
     play("countWon.ogg");
     timeLeft -= kBonusSecondsPerStep;
-    shownScore += kBonusPointsPerStep;
+    shownScore = addToCounter(shownScore, kBonusPointsPerStep);
     wonScoreLabel->setString(eng::format("%08d", shownScore));
     if (timeLeft > 0) {
         timeLabel->setString(eng::format("%03d", timeLeft));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/saved_counter.h"
 #include "eng/actions.h"
 #include "eng/random.h"
 #include "eng/sprite.h"
@@ -125,7 +126,7 @@ void knockOut(GameScene& g, eng::Sprite* e) {
     e->setScaleY(-1.f);
     e->setPositionY(e->positionY() + g.tileSize / 2.f);
     g.Punkte(kKnockOutPoints, true);
-    g.gui->kills += 1;
+    g.gui->kills = addToCounter(g.gui->kills, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // player coming down on an enemy stomps it (points, a kill, its beaten state)
 // and bounces off; running into one hurts him unless he is still blinking;
 // touching a visible power-up takes it.
+#include "app/saved_counter.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
 #include "level/objects/movers.h"
@@ -92,7 +93,7 @@ const char* stompSound(float kind) {
 
 void award(GameScene& g) {
     g.Punkte(kStompPoints, true);
-    g.gui->kills += 1;
+    g.gui->kills = addToCounter(g.gui->kills, 1);
 }
 
 void stomp(GameScene& g, eng::Sprite& s) {

@@ -7,6 +7,7 @@
 // piece of itself bouncing away.
 #include <cmath>
 
+#include "app/saved_counter.h"
 #include "eng/actions.h"
 #include "eng/sprite.h"
 #include "level/game_scene.h"
@@ -194,7 +195,7 @@ HitKind strike(GameScene& g, eng::Sprite& s, eng::Sprite& cone) {
     cone.setVisible(false);
     if (kind != enemy::kGuardian) {
         g.Punkte(kEnemyPoints, true);
-        g.gui->kills += 1;
+        g.gui->kills = addToCounter(g.gui->kills, 1);
     }
     if (kind == enemy::kSmallFry) {
         s.setDisplayFrameWithName("SmallFry_0009.png");

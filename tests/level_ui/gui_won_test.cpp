@@ -1,6 +1,7 @@
 // The won screen: its timeline with the gold pots, the time bonus, the fast
 // win's achievement, the slot's records and gold-pot string, the rating
 // prompts and the buttons at the end of the bonus.
+#include <climits>
 #include <string>
 
 #include "app/first_run.h"
@@ -142,6 +143,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, TimeBonus,
                          ::testing::Values(BonusCase{1, 1}, BonusCase{2, 1}, BonusCase{3, 2}, BonusCase{250, 125},
                                            // The step runs once even with nothing left.
                                            BonusCase{0, 1}));
+
+// A score at the integer limit takes its time bonus without wrapping.
+TEST_F(GuiTest, TimeBonusStopsAtTheLimit) {
+    setInt("currentLevel", 5);
+    gameGUI* g = playing();
+    g->timeLeft = 10;
+    g->score = INT_MAX - 200;
+    g->gewonnen();
+    driver.stepUntil([g] { return g->pauseMenu->isTouchEnabled(); }, 800);
+    EXPECT_EQ(g->shownScore, INT_MAX);
+    EXPECT_EQ(g->score, INT_MAX);
+}
 
 TEST_F(GuiTest, FastWinAchievementAbove210Seconds) {
     for (const int left : {211, 210}) {
