@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/bridge.h"
+#include "app/saved_counter.h"
 #include "eng/log.h"
 #include "eng/settings.h"
 
@@ -63,5 +64,5 @@ void postScoresAndAchievements() {
 
 void countPlayedTime() {
     eng::Settings& settings = eng::Settings::shared();
-    settings.setInt("playedTime", settings.getInt("playedTime", 0) + 1);
+    settings.setInt("playedTime", addToCounter(settings.getInt("playedTime", 0), 1));
 }

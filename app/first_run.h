@@ -8,5 +8,11 @@
 inline constexpr int kGoldPotStringLength = 66;
 
 // Writes the first-run values unless "VersionA" says they were written
-// already; one flush at the end.
+// already; one flush at the end. A settings file that holds slot progress
+// all the same is first copied aside (and logged).
 void writeFirstRunValues();
+
+// Writes a player slot's (1 to 3) own first values again, as erasing it
+// does: lives to the end story, then the gold-pot string, in the first run's
+// order. The map pages and every global key stay; no flush.
+void writeSlotFirstValues(int slot);

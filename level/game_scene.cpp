@@ -318,6 +318,7 @@ void GameScene::resetState() {
     frameStep = 1.f / 60.f;
     checkpointPos = {99999.f, 0.f};
     levelFinished = false;
+    deathSequenceRun = false;
     bossFightStarted = false;
     startMode = 0;
     lastBlockTile = 0;

@@ -16,18 +16,7 @@ void GameScene::schwingAnimation() {}
 void GameScene::calcGhostEffect() {}
 void GameScene::wallFog() {}
 
-// ---- level objects ---------------------------------------------------------------------
-void GameScene::checkCoins() {}
-void GameScene::destroyEnemiethroughWall(eng::Sprite*) {}
-void GameScene::startStoneeffekt(eng::Vec2, int, int, int) {}
-void GameScene::calcStoneEffekt() {}
-void GameScene::AnimationCoin1(eng::Node*) {}
-void GameScene::Loeschen(eng::Node*) {}
-void GameScene::Loeschen2(eng::Node*) {}
-
 // ---- level end and the guardian -----------------------------------------------------
-void GameScene::Gewonnen1() {}
-void GameScene::WonEnd() {}
 void GameScene::StartBossFight() {}
 void GameScene::calcEndGegner(eng::Sprite*, int) {}
 void GameScene::endGegnerHelp(eng::Node*) {}

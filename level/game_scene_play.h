@@ -28,6 +28,14 @@ enum JumpPhase : int {
 
 // The jump impulse the rise spends each frame, and a held jump wins back.
 inline constexpr float kImpulseStep = 0.5f;
+// A jump's impulse (a jump touch, a bounce off a stomped enemy).
+inline constexpr float kJumpImpulse = 8.f;
+// The jump factor grows with the run speed at the jump.
+inline constexpr float kJumpFactorFast = 75.f;     // from run speed kFastRun
+inline constexpr float kJumpFactorRunning = 68.f;  // from run speed kRunning
+inline constexpr float kJumpFactorStanding = 60.f;
+inline constexpr float kFastRun = 20.f;
+inline constexpr float kRunning = 10.f;
 // The fall speed with which a rise that ends (its top, a head stop) turns
 // into a fall.
 inline constexpr float kRiseEndFallSpeed = -2.f;
@@ -110,6 +118,13 @@ inline bool onIce(const GameScene& g) {
 }
 
 inline bool facingRight(const GameScene& g) { return g.player->scaleX() == 1.f; }
+
+// The jump factor for a jump starting now, by the faster run speed.
+inline float jumpFactorFor(const GameScene& g) {
+    if (g.runSpeedRight >= kFastRun || g.runSpeedLeft >= kFastRun) return kJumpFactorFast;
+    if (g.runSpeedRight >= kRunning || g.runSpeedLeft >= kRunning) return kJumpFactorRunning;
+    return kJumpFactorStanding;
+}
 
 // Moves every node of an array by d.
 template <class T>

@@ -18,16 +18,9 @@ using namespace level::play;
 namespace {
 
 // ---- tuning -----------------------------------------------------------------------
-// The jump impulses of a jump and of a swim stroke.
-constexpr float kJumpImpulse = 8.f;
+// The jump impulse of a swim stroke (a jump's is kJumpImpulse); a wall jump
+// always takes the highest jump factor.
 constexpr float kStrokeImpulse = 7.f;
-// The jump factor grows with the run speed at the jump; a wall jump always
-// takes the highest.
-constexpr float kJumpFactorFast = 75.f;     // from run speed kFastRun
-constexpr float kJumpFactorRunning = 68.f;  // from run speed kRunning
-constexpr float kJumpFactorStanding = 60.f;
-constexpr float kFastRun = 20.f;
-constexpr float kRunning = 10.f;
 // A wall jump kicks off with a braking slide away from the wall.
 constexpr float kWallKick = -50.f;
 // A swim stroke in mid-air needs this many frames in the water first.
@@ -79,12 +72,6 @@ void advanceHiddenSequence(GameScene& g, bool left) {
         ++g.hiddenModeStep;
     else
         g.hiddenModeStep = 0;
-}
-
-float jumpFactorFor(const GameScene& g) {
-    if (g.runSpeedRight >= kFastRun || g.runSpeedLeft >= kFastRun) return kJumpFactorFast;
-    if (g.runSpeedRight >= kRunning || g.runSpeedLeft >= kRunning) return kJumpFactorRunning;
-    return kJumpFactorStanding;
 }
 
 void startRise(GameScene& g, float impulse, float factor) {

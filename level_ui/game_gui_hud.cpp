@@ -1,6 +1,7 @@
 // The counters along the top edge, the services the level scene calls, the
 // overlay's frame step with the level clock, the icon animation and the
 // control-button looks.
+#include "app/saved_counter.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/log.h"
@@ -18,7 +19,19 @@ using eng::Sequence;
 
 namespace {
 
+// Tags of the looks that replace their own earlier run on a HUD piece; a
+// slide running on the same piece goes on.
+constexpr int kHealthLookTag = 0x4E1;
+constexpr int kPotWobbleTag = 0x4E2;
+constexpr int kScoreFlashTag = 0x4E3;
+
 void play(const char* effect) { eng::AudioPlayer::shared().playEffect(effect); }
+
+void runTagged(eng::Node* node, int tag, const eng::Ptr<eng::Action>& look) {
+    node->stopActionByTag(tag);
+    look->setTag(tag);
+    node->runAction(look);
+}
 
 void show(eng::LabelBMFont* label, const char* fmt, int value) {
     if (label) label->setString(eng::format(fmt, value));
@@ -27,15 +40,14 @@ void show(eng::LabelBMFont* label, const char* fmt, int value) {
 // A heart or the armour grows and settles back.
 void healthPulse(eng::Node* icon) {
     if (!icon) return;
-    icon->stopAllActions();
-    icon->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), DelayTime::create(0.4f), ScaleTo::create(0.3f, 0.65f)));
+    runTagged(icon, kHealthLookTag,
+              Sequence::create(ScaleTo::create(0.1f, 0.9f), DelayTime::create(0.4f), ScaleTo::create(0.3f, 0.65f)));
 }
 
 // A lost heart blinks and dims.
 void healthLoss(eng::Node* icon) {
     if (!icon) return;
-    icon->stopAllActions();
-    icon->runAction(Sequence::create(Blink::create(1.0f, 3), FadeTo::create(0.1f, 100)));
+    runTagged(icon, kHealthLookTag, Sequence::create(Blink::create(1.0f, 3), FadeTo::create(0.1f, 100)));
 }
 
 }  // namespace
@@ -46,7 +58,7 @@ void gameGUI::pulseCounter(eng::Node* icon, eng::Node* label, float iconPeak) {
 }
 
 void gameGUI::extraLife() {
-    lives += 1;
+    lives = addToCounter(lives, 1);
     show(livesLabel, "%02d", lives);
     play("GetALife.ogg");
     livesIcon->runAction(
@@ -56,8 +68,8 @@ void gameGUI::extraLife() {
 }
 
 void gameGUI::countCoins(int n) {
-    coins += n;
-    coinTotal += n;
+    coins = addToCounter(coins, n);
+    coinTotal = addToCounter(coinTotal, n);
     // The wrap comes before the label, so 100 is never shown.
     if (coins >= 100) {
         coins -= 100;
@@ -87,10 +99,10 @@ void gameGUI::addGoldTopf(int n) {
     }
     if (icon) {
         icon->setOpacity(255);
-        icon->stopAllActions();
-        icon->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), RotateBy::create(0.3f, 10.f),
-                                         RotateBy::create(0.6f, -20.f), RotateBy::create(0.3f, 10.f),
-                                         ScaleTo::create(0.3f, 0.65f)));
+        runTagged(icon, kPotWobbleTag,
+                  Sequence::create(ScaleTo::create(0.1f, 0.9f), RotateBy::create(0.3f, 10.f),
+                                   RotateBy::create(0.6f, -20.f), RotateBy::create(0.3f, 10.f),
+                                   ScaleTo::create(0.3f, 0.65f)));
     }
     countCoins(10);
 }
@@ -99,7 +111,7 @@ void gameGUI::addZapfen() {
     if (graphicsLevel > 2) pulseCounter(zapfenIcon, zapfenLabel, 1.0f);
     play("PineconeCollect.wav");
     const int before = zapfen;
-    zapfen += 1;
+    zapfen = addToCounter(zapfen, 1);
     if (zapfen > zapfenCap) zapfen = zapfenCap;
     if (before == 0 && zapfen == 1) shootButtonIcon->runAction(FadeTo::create(0.5f, 200));
     show(zapfenLabel, "%02d", zapfen);
@@ -112,17 +124,16 @@ void gameGUI::subZapfen() {
 }
 
 void gameGUI::addPunkte(int points) {
-    score += points;
+    score = addToCounter(score, points);
     // Guardian levels flash the score while the bar is not up.
     if (wizardBalkenFrame && !wizardBalkenFrame->isVisible()) {
-        scoreLabel->stopAllActions();
-        scoreLabel->runAction(
-            Sequence::create(FadeTo::create(0.2f, 255), DelayTime::create(4.f), FadeTo::create(0.8f, 0)));
+        runTagged(scoreLabel, kScoreFlashTag,
+                  Sequence::create(FadeTo::create(0.2f, 255), DelayTime::create(4.f), FadeTo::create(0.8f, 0)));
     }
 }
 
 void gameGUI::addHerz() {
-    health += 1;
+    health = addToCounter(health, 1);
     play("CollectingLife.ogg");
     if (health == 2) {
         healthIcon1->setOpacity(255);
@@ -151,7 +162,7 @@ void gameGUI::addHerz() {
 
 int gameGUI::subHerz() {
     if (levelLost) return 0;
-    health -= 1;
+    health = addToCounter(health, -1);
     const int h = health;
     if (h == 0) return 0;
     if (armourAllowed && h == 3) {
@@ -171,9 +182,9 @@ int gameGUI::subHerz() {
 
 void gameGUI::addTime() { bonusSeconds = 50; }
 
-void gameGUI::addItem() { items += 1; }
+void gameGUI::addItem() { items = addToCounter(items, 1); }
 
-void gameGUI::addStone() { steine += 1; }
+void gameGUI::addStone() { steine = addToCounter(steine, 1); }
 
 void gameGUI::addWizardBalken() {
     if (wizardBalkenBack) wizardBalkenBack->setVisible(true);

@@ -157,7 +157,28 @@ bool HeadlessGl::makeCurrent() {
     return true;
 }
 
+void HeadlessGl::endFrame() {
+    if (!isValid() || ++framesInBatch_ < kFramesPerBatch) return;
+    framesInBatch_ = 0;
+    EGLSync fence = eglCreateSync(display_, EGL_SYNC_FENCE, nullptr);
+    glFlush();
+    if (fence == EGL_NO_SYNC) {
+        // A driver without fences: wait for this batch instead.
+        glFinish();
+    }
+    if (batchFence_) {
+        eglClientWaitSync(display_, batchFence_, 0, EGL_FOREVER);
+        eglDestroySync(display_, batchFence_);
+    }
+    batchFence_ = fence == EGL_NO_SYNC ? nullptr : fence;
+}
+
 void HeadlessGl::destroy() {
+    if (batchFence_) {
+        eglDestroySync(display_, batchFence_);
+        batchFence_ = nullptr;
+    }
+    framesInBatch_ = 0;
     if (context_) {
         if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) dropFramebuffer();
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

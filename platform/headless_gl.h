@@ -24,6 +24,14 @@ public:
     bool resize(int width, int height);
     bool makeCurrent();
 
+    // Ends a frame, as a window's swap would: hands the drawing to the driver
+    // and waits for what it was given before, so the driver's queue (and its
+    // memory) stays short however long the run. Nothing shows these frames,
+    // so they go in batches of kFramesPerBatch: on llvmpipe a flush after
+    // every frame cost a tenth to a fifth more time, one per batch nothing.
+    void endFrame();
+    static constexpr int kFramesPerBatch = 16;
+
     bool isValid() const { return context_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -38,6 +46,8 @@ private:
 
     void* display_ = nullptr;
     void* context_ = nullptr;
+    void* batchFence_ = nullptr;  // end of the last batch handed over; waited for at the next
+    int framesInBatch_ = 0;
     unsigned framebuffer_ = 0;
     unsigned colorTexture_ = 0;
     int width_ = 0, height_ = 0;

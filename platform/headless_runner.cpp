@@ -175,6 +175,7 @@ int runHeadless(const RunnerOptions& o, const AppFactory& factory, std::ostream&
             player.deliver(host, tick);
             host.tick();
             host.draw();
+            gl.endFrame();
             auto range = shotAt.equal_range(tick);
             for (auto it = range.first; it != range.second; ++it) {
                 if (host.saveScreenshot(it->second)) {

@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <map>
-#include <sstream>
 
+#include "eng/file_utils.h"
 #include "platform/cli.h"
 
 namespace mb {
@@ -138,14 +138,26 @@ bool parseInputScript(std::string_view text, const std::string& name, std::vecto
 }
 
 bool loadInputScript(const std::string& path, std::vector<InputEvent>& events, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    events.clear();
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
         error = path + ": cannot open the input script";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseInputScript(text.str(), path, events, error);
+    // A folder opens like a file here and reads as nothing: an empty script.
+    if (std::filesystem::is_directory(status)) {
+        error = path + ": is a folder, not an input script";
+        return false;
+    }
+    const eng::LoadResult<eng::Bytes> file = eng::FileUtils::readPath(path);
+    if (!file) {
+        error = path + ": cannot read the input script (" + file.error() + ")";
+        return false;
+    }
+    const eng::Bytes& bytes = file.value();
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return parseInputScript(text, path, events, error);
 }
 
 }  // namespace mb

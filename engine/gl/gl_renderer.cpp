@@ -140,8 +140,8 @@ bool GlRenderer::restore() {
 
 void GlRenderer::shutdown() {
     if (ready_) {
-        GLuint buffers[3] = {quadBuffer_, lineBuffer_, indexBuffer_};
-        glDeleteBuffers(3, buffers);
+        GLuint buffers[2] = {vertexBuffer_, indexBuffer_};
+        glDeleteBuffers(2, buffers);
         glDeleteTextures(1, &whiteTexture_);
         glDeleteProgram(textured_.id);
         glDeleteProgram(solid_.id);
@@ -159,8 +159,8 @@ void GlRenderer::shutdown() {
 void GlRenderer::forgetObjects() {
     textured_ = Program();
     solid_ = Program();
-    quadBuffer_ = lineBuffer_ = indexBuffer_ = whiteTexture_ = 0;
-    quadBufferBytes_ = lineBufferBytes_ = 0;
+    vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+    vertexBufferBytes_ = lineOffset_ = 0;
     invalidateStateCache();
 }
 
@@ -207,11 +207,10 @@ bool GlRenderer::createObjects() {
     if (!buildProgram(textured_, kTexturedVS, kTexturedFS)) return false;
     if (!buildProgram(solid_, kSolidVS, kSolidFS)) return false;
 
-    GLuint buffers[3] = {};
-    glGenBuffers(3, buffers);
-    quadBuffer_ = buffers[0];
-    lineBuffer_ = buffers[1];
-    indexBuffer_ = buffers[2];
+    GLuint buffers[2] = {};
+    glGenBuffers(2, buffers);
+    vertexBuffer_ = buffers[0];
+    indexBuffer_ = buffers[1];
 
     // One index pattern serves every quad run: bl br tl, tl br tr.
     std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
@@ -387,10 +386,9 @@ void GlRenderer::render(const RenderQueue& queue, bool clear) {
         glClearColor(clear_[0], clear_[1], clear_[2], clear_[3]);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    // The whole frame's quads and line points in one upload each; each command
-    // then points the attributes at its own run.
-    streamArray(quadBuffer_, quadBufferBytes_, queue.quads().data(), queue.quads().size() * sizeof(Quad));
-    streamArray(lineBuffer_, lineBufferBytes_, queue.linePoints().data(), queue.linePoints().size() * sizeof(Vec2));
+    // The frame's quads, then its line points, in the one vertex buffer; each
+    // command then points the attributes at its own run.
+    uploadVertices(queue);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 
     for (const DrawCommand& cmd : queue.commands()) {
@@ -416,13 +414,24 @@ void GlRenderer::render(const RenderQueue& queue, bool clear) {
     }
 }
 
-void GlRenderer::streamArray(uint32_t buffer, size_t& capacity, const void* data, size_t bytes) {
+void GlRenderer::uploadVertices(const RenderQueue& queue) {
+    const size_t quadBytes = queue.quads().size() * sizeof(Quad);
+    const size_t lineBytes = queue.linePoints().size() * sizeof(Vec2);
+    lineOffset_ = quadBytes;
+    const size_t bytes = quadBytes + lineBytes;
     if (bytes == 0) return;
-    bindArrayBuffer(buffer);
-    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-    // New storage every frame, so the driver need not wait for the last one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    bindArrayBuffer(vertexBuffer_);
+    // The storage is made only when the frame outgrows it (doubling), so a
+    // long run holds one buffer's worth however many frames it draws.
+    if (bytes > vertexBufferBytes_) {
+        vertexBufferBytes_ = std::max(bytes, vertexBufferBytes_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+        ++stats_.bufferAllocations;
+    }
+    if (quadBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quadBytes), queue.quads().data());
+    if (lineBytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(quadBytes), static_cast<GLsizeiptr>(lineBytes),
+                        queue.linePoints().data());
     curLayout_ = -1;
 }
 
@@ -431,7 +440,7 @@ void GlRenderer::drawQuads(const RenderQueue& queue, const DrawCommand& cmd) {
     useProgram(cmd.shader);
     if (cmd.shader == ShaderKind::Textured) bindTexture(textureName(cmd.texture));
     setBlend(cmd.blend);
-    bindArrayBuffer(quadBuffer_);
+    bindArrayBuffer(vertexBuffer_);
     uint32_t done = 0;
     while (done < cmd.count) {
         const uint32_t n = std::min(cmd.count - done, kMaxQuadsPerDraw);
@@ -447,8 +456,8 @@ void GlRenderer::drawLineStrip(const RenderQueue& queue, const DrawCommand& cmd)
     if (cmd.count < 2 || size_t(cmd.first) + cmd.count > queue.linePoints().size()) return;
     useProgram(ShaderKind::Solid);
     setBlend(cmd.blend);
-    bindArrayBuffer(lineBuffer_);
-    setVertexLayout(false, size_t(cmd.first) * sizeof(Vec2));
+    bindArrayBuffer(vertexBuffer_);
+    setVertexLayout(false, lineOffset_ + size_t(cmd.first) * sizeof(Vec2));
     const Color4B c = cmd.lineColor;
     glVertexAttrib4f(kAttrColor, c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
     glLineWidth(std::clamp(cmd.lineWidth, 1.f, lineWidthMax_));

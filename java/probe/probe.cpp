@@ -11,8 +11,12 @@
 
 #include "app/app_delegate.h"
 #include "app/bridge.h"
+#include "app/live_scene.h"
+#include "app/scene_routes.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
+#include "eng/file_utils.h"
+#include "eng/frame_cache.h"
 #include "eng/gl_view.h"
 #include "eng/jni_support.h"
 #include "eng/layer.h"
@@ -20,7 +24,12 @@
 #include "eng/notification_center.h"
 #include "eng/scene.h"
 #include "eng/settings.h"
+#include "eng/texture_cache.h"
+#include "level/game_scene.h"
+#include "level/tile_classes.h"
+#include "level_ui/game_gui.h"
 #include "menu/menu_scene.h"
+#include "world_map/story_layer.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
 
@@ -30,6 +39,8 @@ JavaVM* g_vm = nullptr;
 int g_foregroundNotices = 0;
 eng::RecordingAudioBackend* g_audio = nullptr;
 std::vector<std::string> g_input;
+// A level scene played by the probe, out of the director's way of the app.
+eng::Ptr<eng::Scene> g_level;
 
 // Writes down every touch and back key that reaches the running scene.
 class InputRecorder : public eng::Layer {
@@ -168,6 +179,13 @@ PROBE(jstring, getString)(JNIEnv* env, jclass, jstring key, jstring def) {
     return eng::jni::newString(env, eng::Settings::shared().getString(text(env, key), text(env, def)));
 }
 PROBE(void, flush)(JNIEnv*, jclass) { eng::Settings::shared().flush(); }
+PROBE(void, setInt)(JNIEnv* env, jclass, jstring key, jint value) { eng::Settings::shared().setInt(text(env, key), value); }
+PROBE(void, setBool)(JNIEnv* env, jclass, jstring key, jboolean value) {
+    eng::Settings::shared().setBool(text(env, key), value);
+}
+PROBE(void, setString)(JNIEnv* env, jclass, jstring key, jstring value) {
+    eng::Settings::shared().setString(text(env, key), text(env, value));
+}
 
 PROBE(jint, storedInt)(JNIEnv* env, jclass, jstring key, jint def) {
     return readStored([&](eng::Settings& s) { return s.getInt(text(env, key), def); });
@@ -197,6 +215,19 @@ PROBE(jboolean, titleSceneRunning)(JNIEnv*, jclass) {
     return running && title && title->parent() == running && title->isRunning();
 }
 PROBE(void, clearTitleLayer)(JNIEnv*, jclass) { MenuScene::setSharedInstanceNULL(); }
+// The map in an entry state in place of the running scene, as the slot
+// screen opens it; it runs from the next frame.
+PROBE(jboolean, openMap)(JNIEnv*, jclass, jint state) {
+    eng::Ptr<eng::Scene> map = scenes::mapScene(state);
+    if (!map) return false;
+    eng::Director::instance().replaceScene(map.get());
+    return true;
+}
+PROBE(jboolean, levelSceneRunning)(JNIEnv*, jclass) {
+    eng::Director& director = eng::Director::instance();
+    GameScene* level = GameScene::sharedInstance();
+    return !director.isInTransition() && level && level->parent() == director.runningScene();
+}
 PROBE(jint, foregroundNotices)(JNIEnv*, jclass) { return g_foregroundNotices; }
 
 PROBE(void, recordAudio)(JNIEnv*, jclass) { g_audio = &eng::AudioPlayer::shared().useRecordingBackend(); }
@@ -220,3 +251,153 @@ PROBE(void, recordInput)(JNIEnv*, jclass) {
     running->addChild(recorder);
 }
 PROBE(jobjectArray, inputCalls)(JNIEnv* env, jclass) { return toJava(env, g_input); }
+
+// A level of the generated pack, built and run as the game does, its intro
+// over; slot A holds the reached level and the health.
+PROBE(jboolean, openLevel)(JNIEnv* env, jclass, jstring packDir, jint level, jint reached, jint health) {
+    g_level = nullptr;
+    eng::Director::reset();
+    eng::FrameCache::shared().removeAllSpriteFrames();
+    eng::TextureCache::shared().removeAllTextures();
+    eng::FileUtils::shared().setAssetRoot(text(env, packDir));
+    eng::FileUtils::shared().setSizeFolder("27");
+    eng::Director::instance().setWinSize(eng::Size(480.f, 320.f));
+    eng::Settings& s = eng::Settings::shared();
+    s.close();
+    s.setInt("tileSize", 27);
+    s.setInt("currentSlot", 1);
+    s.setInt("currentLevel", level);
+    s.setInt("AtempLevel", reached);
+    s.setInt("AtempLifes", 5);
+    s.setInt("AtempState", health);
+    s.setInt("AtempTutorial", 99);
+    s.setBool("Tutorial", true);
+    g_level = GameScene::scene();
+    if (!g_level) return JNI_FALSE;
+    eng::Director::instance().runWithScene(g_level.get());
+    for (int i = 0; i < 600; ++i) {
+        eng::Director::instance().tick(1.f / 60.f);
+        GameScene* g = GameScene::sharedInstance();
+        if (g && !g->gui->inputBlocked) return JNI_TRUE;
+    }
+    return JNI_FALSE;
+}
+
+PROBE(void, levelTicks)(JNIEnv*, jclass, jint ticks) {
+    for (int i = 0; i < ticks; ++i) eng::Director::instance().tick(1.f / 60.f);
+}
+
+PROBE(void, closeLevel)(JNIEnv*, jclass) {
+    g_level = nullptr;
+    eng::Director::reset();
+}
+
+// Values of the level in play: "playerFrame", "levelLost", "health", "mapX".
+PROBE(jfloat, levelValue)(JNIEnv* env, jclass, jstring name) {
+    GameScene* g = GameScene::sharedInstance();
+    if (!g) return -1.f;
+    const std::string n = text(env, name);
+    if (n == "playerFrame") return static_cast<jfloat>(g->playerFrame);
+    if (n == "levelLost") return g->gui->levelLost ? 1.f : 0.f;
+    if (n == "health") return static_cast<jfloat>(g->gui->health);
+    if (n == "mapX") return g->tileMap->positionX();
+    return -1.f;
+}
+
+// Changes to the level in play: "timeLeft", "secondTick" (the overlay's
+// clock), "feetY" (the player's height), "hazardAtFeet" (the tile under
+// the player's left foot becomes that "Items" tile).
+PROBE(void, setLevelValue)(JNIEnv* env, jclass, jstring name, jfloat value) {
+    GameScene* g = GameScene::sharedInstance();
+    if (!g) return;
+    const std::string n = text(env, name);
+    if (n == "timeLeft") g->gui->timeLeft = static_cast<int>(value);
+    if (n == "secondTick") g->gui->secondTick = static_cast<int>(value);
+    if (n == "feetY") g->player->setPositionY(value);
+    if (n == "hazardAtFeet") {
+        const eng::Vec2 p = level::moveProbePoint(level::kLeftLow, g->player->position(), g->tileSize, g->unit);
+        const level::Cell c =
+            level::cellOf(p, g->tileMap->position(), g->tileSize, g->tileMap->mapSize().height);
+        g->itemsLayer->setTileGID(static_cast<uint32_t>(value), c.col, c.row);
+    }
+}
+
+// The pack the build made stands in for the app's own assets.
+PROBE(void, useAssets)(JNIEnv* env, jclass, jstring dir) { eng::FileUtils::shared().setAssetRoot(text(env, dir)); }
+// A new title menu in place of the running scene, from the next frame on.
+PROBE(void, openTitle)(JNIEnv*, jclass) {
+    if (eng::Ptr<eng::Scene> title = scenes::titleScene()) eng::Director::instance().replaceScene(title.get());
+}
+PROBE(jint, titleScreen)(JNIEnv*, jclass) {
+    MenuScene* title = MenuScene::sharedInstance();
+    return title ? title->screen : -1;
+}
+PROBE(jint, sceneStackSize)(JNIEnv*, jclass) { return eng::Director::instance().sceneStackSize(); }
+PROBE(jboolean, mapRunning)(JNIEnv*, jclass) {
+    eng::Director& director = eng::Director::instance();
+    eng::Layer* map = scenes::liveLayer(scenes::Live::map);
+    return map && !director.isInTransition() && map->parent() == director.runningScene();
+}
+
+// ---- a level being played ---------------------------------------------------------
+
+namespace {
+gameGUI* liveOverlay() {
+    GameScene* level = GameScene::sharedInstance();
+    return level ? level->gui : nullptr;
+}
+
+// The middle of a node in the view pixels the Java side touches (origin
+// top-left); empty without the node.
+jfloatArray viewPointOf(JNIEnv* env, const eng::Node* node) {
+    if (!node) return env->NewFloatArray(0);
+    const eng::Size size = node->contentSize();
+    const eng::Vec2 at = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    const jfloat xy[2] = {at.x, eng::GLView::shared()->frameSize().height - at.y};
+    jfloatArray out = env->NewFloatArray(2);
+    env->SetFloatArrayRegion(out, 0, 2, xy);
+    return out;
+}
+}  // namespace
+
+// A new level scene for "currentLevel" through the transition into a level,
+// as a map door starts it.
+PROBE(jboolean, startLevel)(JNIEnv*, jclass) {
+    eng::Ptr<eng::Scene> level = scenes::levelScene();
+    eng::Ptr<eng::Scene> into = level ? scenes::intoLevel(level.get()) : nullptr;
+    if (!into) return false;
+    eng::Director::instance().replaceScene(into.get());
+    return true;
+}
+
+PROBE(jboolean, levelLive)(JNIEnv*, jclass) { return liveOverlay() != nullptr; }
+PROBE(jboolean, levelInputBlocked)(JNIEnv*, jclass) {
+    gameGUI* gui = liveOverlay();
+    return !gui || gui->inputBlocked;
+}
+PROBE(jboolean, pauseMenuOpen)(JNIEnv*, jclass) {
+    gameGUI* gui = liveOverlay();
+    return gui && gui->pauseOpen && gui->pauseMenu->isVisible();
+}
+PROBE(jint, levelTimeLeft)(JNIEnv*, jclass) {
+    gameGUI* gui = liveOverlay();
+    return gui ? gui->timeLeft : -1;
+}
+// The level scene's win step, as its level end will call it.
+PROBE(void, winLevel)(JNIEnv*, jclass) {
+    if (gameGUI* gui = liveOverlay()) gui->gewonnen();
+}
+PROBE(jboolean, storyShown)(JNIEnv*, jclass) {
+    gameGUI* gui = liveOverlay();
+    return gui && gui->storyLayer;
+}
+// "resume" of the pause menu, or "storyClose", the comic's close button.
+PROBE(jfloatArray, overlayButtonAt)(JNIEnv* env, jclass, jstring name) {
+    gameGUI* gui = liveOverlay();
+    const std::string which = text(env, name);
+    const eng::Node* node = nullptr;
+    if (gui && which == "resume") node = gui->resumeItem;
+    if (gui && which == "storyClose")
+        if (auto* story = dynamic_cast<StoryLayer*>(gui->storyLayer)) node = story->closeItem;
+    return viewPointOf(env, node);
+}

@@ -1,9 +1,12 @@
 // Enemies placed from their table: every kind but the sniper and the
 // guardian, which have files of their own. Children of the level layer
-// listed in `enemies`, placed on the map-height base.
+// listed in `enemies`, placed on the map-height base. Also the object mover's
+// enemy pass over the whole array: each object's state, then its kind's
+// mover (movers.h) and the contact test with the player.
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/objects/object_record.h"
+#include "level/objects/movers.h"
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
 
@@ -110,7 +113,61 @@ void placeEnemy(GameScene& g, const ScanCell& at) {
     g.addChild(enemy, g.world == 6 ? def.zOrderUnderwater : def.zOrder);
 }
 
-// Not built yet.
-void enemyPass(GameScene&) {}
+namespace {
+
+// The walker also takes a power-up tossed or rising out of its block, up to here.
+constexpr float kLastWalkingState = 659.f;
+
+bool defeated(float k) { return k >= enemy_state::kSquashed && k <= enemy_state::kKnockedUpEnd; }
+bool inShell(float k) { return k >= enemy_state::kShell; }
+// 401 to 999: a power-up tossed or rising out of a block.
+bool leavingBlock(float k) { return k > enemy_state::kKnockedUpEnd && k < enemy_state::kShell; }
+
+// Each live kind's mover.
+struct KindMover {
+    int kind;
+    void (*move)(GameScene&, eng::Sprite&);
+};
+constexpr KindMover kMovers[] = {
+    {power_up::kKind, walk},    {enemy::kSmallFry, walk},      {enemy::kRedSnail, walk},
+    {enemy::kBlueSnail, walk},  {enemy::kSpiky, walk},         {enemy::kGuardian, walk},
+    {enemy::kSniper, moveSniperPart}, {enemy::kPincher, movePincher}, {enemy::kWasp, flyWasp},
+    {enemy::kFireball, hopFireball},  {enemy::kBird, swing},          {enemy::kBumblebee, swing},
+    {enemy::kFish, swing},      {enemy::kJellyfish, swing},
+};
+
+auto moverOf(float kind) -> void (*)(GameScene&, eng::Sprite&) {
+    if (kind >= power_up::kTossedDown && kind <= kLastWalkingState) return walk;
+    for (const KindMover& m : kMovers)
+        if (m.kind == kind) return m.move;
+    return nullptr;
+}
+
+}  // namespace
+
+void enemyPass(GameScene& g) {
+    eng::Array<eng::Sprite>& list = *g.enemies;
+    for (int i = 0; i < list.count(); ++i) {
+        eng::Sprite& s = *list.at(i);
+        // Culled or parked: frozen until shown again.
+        if (!s.isVisible()) continue;
+        if (defeated(s.objKind)) {
+            runDefeated(g, s);
+            continue;
+        }
+        if (inShell(s.objKind))
+            runShell(g, s);
+        else if (leavingBlock(s.objKind))
+            runLeavingBlock(g, s);
+
+        // A shell does not move; it still meets the player.
+        if (!inShell(s.objKind)) {
+            const auto move = moverOf(s.objKind);
+            if (!move) continue;
+            move(g, s);
+        }
+        touchPlayer(g, s);
+    }
+}
 
 }  // namespace level::obj

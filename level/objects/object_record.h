@@ -62,6 +62,21 @@ inline constexpr int kRed = 1;
 inline constexpr int kBlue = 2;
 }  // namespace snail
 
+// The states an enemy counts through in its kind word once it is beaten,
+// above every kind code.
+namespace enemy_state {
+inline constexpr int kSquashed = 30;     // a flattened small fry: lies still, counting up
+inline constexpr int kDrop = 100;        // the squashed one leaves its coin or cone; a struck one falls from here
+inline constexpr int kFallingEnd = 200;  // 101 to 200: falling off the screen
+inline constexpr int kKnockedUp = 215;   // struck from below: rises, counting down to 201, then falls
+inline constexpr int kKnockedUpEnd = 400;
+inline constexpr int kShell = 1000;      // a snail in its shell, counting up to 1600
+inline constexpr int kShellOut = 1600;   // from here it walks again
+}  // namespace enemy_state
+
+// Where a beaten enemy is parked, hidden, for the rest of the level.
+inline constexpr eng::Vec2 kParked{50000.f, 2000.f};
+
 struct Enemy {
     explicit Enemy(Record& r)
         : state(r.objKind),
@@ -98,6 +113,11 @@ inline constexpr int kInvulnerability = 5;
 // Placements.
 inline constexpr int kInOpen = -1;  // stands free and never falls
 inline constexpr int kInBlock = 0;  // waits hidden in the item block below
+// States while it leaves a block, in the kind word.
+inline constexpr int kTossedDown = 401;  // 401 to 500: tossed, coming down
+inline constexpr int kTossed = 520;      // 501 to 600: tossed by a struck block, going up
+inline constexpr int kRising = 601;      // 601 to 655: rising out of its struck block
+inline constexpr int kRisen = 656;       // out: a power-up that walks
 }  // namespace power_up
 
 struct PowerUp {
@@ -123,6 +143,11 @@ struct SniperPart {
     float& shotTimer;  // counts up to the next shot; only the arm's is used
     float& part;       // sniper::
 };
+
+namespace guardian {
+// The guardian's phase word from the fatal hit on (the wizard's too).
+inline constexpr int kBeaten = 10;
+}  // namespace guardian
 
 struct Guardian {
     explicit Guardian(Record& r)
@@ -231,6 +256,9 @@ struct Projectile {
 };
 
 // ---- `debris`: pieces of broken blocks ----------------------------------------------
+// Every sprite in `debris` carries this tag; its removal takes it out of the array.
+inline constexpr int kDebrisTag = 100;
+
 struct Debris {
     explicit Debris(Record& r) : wet(r.objKind), velX(r.objVelX), velY(r.objVelY) {}
     float& wet;  // 1 until the piece first reaches water, then 2

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "eng/node.h"
+#include "eng/sprite.h"
 #include "eng/types.h"
 
 class GameScene;
@@ -77,10 +78,19 @@ void platformPass(GameScene& g);
 // ---- blocks (blocks.cpp) -----------------------------------------------------------------
 void placeStoneBlock(GameScene& g, const ScanCell& at);
 void placeItemBlock(GameScene& g, const ScanCell& at);
+// A struck block pulses and knocks out, frees or tosses what stands on it.
+void knockOutOnBlock(GameScene& g, eng::Sprite* block);
+// A broken block counts and bursts into its pieces at `position` (map coordinates).
+void burstBlock(GameScene& g, eng::Vec2 position, int picture, int tag, int kind);
+// Every piece in `debris` one frame on.
+void moveDebris(GameScene& g);
 
 // ---- power-ups (power_ups.cpp) -----------------------------------------------------------
 bool isPowerUp(int info);
 void placePowerUp(GameScene& g, const ScanCell& at);
+// A power-up touched by a struck block: one inside an item block comes out
+// of it, a visible one elsewhere is tossed up. Taken ones stay out of play.
+void strikePowerUp(GameScene& g, eng::Sprite& item, const eng::Sprite& block);
 
 // ---- enemies (enemies.cpp, sniper.cpp, guardian.cpp) ---------------------------------------
 // The enemies placed from their table; the sniper and the guardian have their own.
@@ -96,6 +106,8 @@ void enemyPass(GameScene& g);
 bool isCollectable(int info);
 // `goldPotsSeen` counts the gold-pot cells of the scan so far.
 void placeCollectable(GameScene& g, const ScanCell& at, int& goldPotsSeen);
+// The frame's pick-up: the gem, then at most one coin, cone or pot the player touches.
+void collect(GameScene& g);
 
 // ---- projectiles (projectiles.cpp) -----------------------------------------------------------
 // A pine cone thrown from the player's hand the way he faces.

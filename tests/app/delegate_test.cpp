@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/app_delegate.h"
 #include "app_fixture.h"
 #include "eng/audio_player.h"
@@ -43,4 +45,8 @@ TEST_F(AppTest, PlayedTimeCountsUpWithoutAFlush) {
     app.timeCount();
     EXPECT_EQ(eng::Settings::shared().getInt("playedTime", 0), 2);
     EXPECT_EQ(eng::Settings::shared().pendingCount(), 1u);
+    // A saved counter at the limit stays there.
+    eng::Settings::shared().setInt("playedTime", INT_MAX);
+    app.timeCount();
+    EXPECT_EQ(eng::Settings::shared().getInt("playedTime", 0), INT_MAX);
 }

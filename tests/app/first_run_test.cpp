@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <variant>
 
 #include "app/first_run.h"
+#include "eng/log.h"
 #include "app_fixture.h"
 
 namespace {
@@ -117,4 +119,69 @@ TEST_F(AppTest, AStoreThatWasSetUpOnceIsLeftAloneEvenWithKeysMissing) {
     EXPECT_FALSE(store.getBool("Sound", false));
     EXPECT_EQ(store.getInt("AtempLifes", 0), 0);
     EXPECT_EQ(store.getString("AGoldtoepfe", ""), "");
+}
+
+TEST_F(AppTest, AMarkerStoredAsTextStillCounts) {
+    eng::Settings& store = eng::Settings::shared();
+    store.setString("VersionA", "1");
+    store.setInt("AtempPoints", 4200);
+    store.flush();
+    reopen();
+
+    writeFirstRunValues();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(store.pendingCount(), 0u);
+    EXPECT_EQ(store.getInt("AtempPoints", 0), 4200);
+}
+
+TEST_F(AppTest, SlotProgressWithoutTheMarkerIsCopiedAsideBeforeTheFirstRun) {
+    struct Case {
+        const char* name;
+        std::string key;
+        Value value;
+    };
+    const Case cases[] = {
+        {"a started slot", "BtempPoints", 4200},
+        {"a level reached", "CtempLevel", 9},
+        {"a gold pot", "AGoldtoepfe", std::string("0000300") + std::string(59, '0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        eng::Settings& store = eng::Settings::shared();
+        if (auto* i = std::get_if<int>(&c.value)) store.setInt(c.key, *i);
+        if (auto* text = std::get_if<std::string>(&c.value)) store.setString(c.key, *text);
+        store.setInt("VersionA", 0);
+        store.flush();
+        store.setInt("Coins", 77);  // not flushed: not in the copy
+
+        eng::LogCapture logs;
+        writeFirstRunValues();
+        ASSERT_EQ(logs.lines().size(), 1u) << logs.joined();
+        const std::string& line = logs.lines()[0];
+        const size_t at = line.find(storePath_ + ".first-run-");
+        ASSERT_NE(at, std::string::npos) << line;
+        const std::string copy = line.substr(at, line.find(' ', at) - at);
+
+        // The copy holds the progress as it was; the store the first-run values.
+        eng::Settings kept;
+        ASSERT_TRUE(kept.open(copy));
+        EXPECT_EQ(readAs(kept, {c.key, c.value}), show(c.value));
+        EXPECT_EQ(kept.getInt("VersionA", -1), 0);
+        EXPECT_EQ(kept.getInt("Coins", -1), -1);
+        kept.close();
+        reopen();
+        EXPECT_EQ(store.getInt("VersionA", 0), 1);
+        EXPECT_EQ(store.getInt("BtempPoints", -1), 0);
+        EXPECT_EQ(store.getInt("CtempLevel", -1), 1);
+        EXPECT_EQ(store.getString("AGoldtoepfe"), std::string(66, '0'));
+
+        // Set up once: no copy the next time.
+        logs.clear();
+        writeFirstRunValues();
+        EXPECT_TRUE(logs.lines().empty()) << logs.joined();
+        std::filesystem::remove(copy);
+        store.close();
+        std::filesystem::remove(storePath_);
+    }
 }

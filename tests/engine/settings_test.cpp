@@ -54,6 +54,36 @@ void writeBytes(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
+// Runs `body` in a child process for which `dir` is read-only (root, who
+// writes anywhere, becomes an unprivileged user there). Returns what the
+// child reports: empty when every check held.
+std::string inReadOnlyFolder(const fs::path& dir, const std::function<std::string()>& body) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int report[2];
+    if (pipe(report) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        close(report[0]);
+        std::string result;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) result = "cannot drop root";
+        if (result.empty()) result = body();
+        if (!result.empty() && write(report[1], result.data(), result.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(report[1]);
+    std::string result;
+    char buf[256];
+    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;) result.append(buf, size_t(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " (the child failed)";
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    return result;
+}
+
 }  // namespace
 
 TEST(Settings, ReadsGiveTheirDefaultForMissingKeysAndOtherTypes) {
@@ -72,8 +102,8 @@ TEST(Settings, ReadsGiveTheirDefaultForMissingKeysAndOtherTypes) {
     const Case cases[] = {
         {"missing", 0, 0, false, false, "", ""},     // implicit defaults
         {"missing", 7, 7, true, true, "x", "x"},     // explicit defaults
-        {"lives", 5, -1, true, true, "d", "d"},      // int: bool and string reads give the default
-        {"Sound", 9, 9, true, false, "d", "d"},      // bool
+        {"lives", 5, -1, true, true, "d", "d"},      // int: true when not 0; no text
+        {"Sound", 1, 9, true, false, "d", "d"},      // bool: 1 as a number; no text
         {"Language", 9, 9, true, true, "GER", "d"},  // string
         {"empty", 9, 9, false, false, "", "d"},      // an empty string is a value, not missing
     };
@@ -89,14 +119,87 @@ TEST(Settings, ReadsGiveTheirDefaultForMissingKeysAndOtherTypes) {
 
     // A write of another type replaces the key's type.
     s.setBool("lives", false);
-    EXPECT_EQ(s.getInt("lives", 42), 42);
+    EXPECT_EQ(s.getInt("lives", 42), 0);
     EXPECT_FALSE(s.getBool("lives", true));
+    s.setString("lives", "five");
+    EXPECT_EQ(s.getInt("lives", 42), 42);
 
     // Memory only: flush succeeds and keeps the values; close empties the store.
     EXPECT_TRUE(s.flush());
     EXPECT_EQ(s.getString("Language"), "GER");
     s.close();
     EXPECT_EQ(s.getString("Language", "none"), "none");
+}
+
+TEST(Settings, TypedReadsTakeCleanNumbersAndBooleanTextAndLogTheRestOnce) {
+    struct Case {
+        const char* text;
+        int asInt;   // kDefault: the default
+        int asBool;  // 1, 0 or kDefault
+    };
+    constexpr int kDefault = -7;
+    const Case cases[] = {
+        {"1", 1, 1},         {"0", 0, 0},         {"-12", -12, 1},      {"2147483647", INT_MAX, 1},
+        {"true", 1, 1},      {"false", 0, 0},     {"", kDefault, kDefault}, {" 1", kDefault, kDefault},
+        {"1.5", kDefault, kDefault}, {"1x", kDefault, kDefault}, {"yes", kDefault, kDefault},
+        {"TRUE", kDefault, kDefault}, {"99999999999", kDefault, kDefault},
+    };
+    Settings s;
+    LogCapture logs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        const std::string key = std::string("key ") + c.text;
+        s.setString(key, c.text);
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(s.getInt(key, kDefault), c.asInt);
+            const bool a = s.getBool(key, true), b = s.getBool(key, false);
+            EXPECT_EQ(a == b ? int(a) : kDefault, c.asBool);
+        }
+        const bool bad = c.asInt == kDefault;
+        size_t lines = 0;
+        for (const std::string& line : logs.lines())
+            lines += line.find("\"" + key + "\"") != std::string::npos;
+        EXPECT_EQ(lines, bad ? 1u : 0u) << logs.joined();
+    }
+    // A number is no text: the default, logged once.
+    s.setInt("Points", 5);
+    EXPECT_EQ(s.getString("Points", "none"), "none");
+    EXPECT_TRUE(logs.contains("\"Points\"")) << logs.joined();
+    EXPECT_EQ(s.getInt("missing", 3), 3);
+    EXPECT_FALSE(logs.contains("missing"));
+}
+
+TEST(Settings, RowsOfAnotherTypeInTheFileAreReadAsTheirValues) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    {
+        Settings s;
+        ASSERT_TRUE(s.open(path));
+        s.setInt("Points", 10);
+        ASSERT_TRUE(s.flush());
+    }
+    // Values as another program (or a damaged copy) might leave them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES('VersionA', 0, '1'), ('Sound', 1, 'true'),"
+                           " ('Coins', 0, 12.5), ('Language', 2, 7), ('Nothing', 0, NULL), ('Music', 9, 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture logs;
+    Settings s;
+    ASSERT_TRUE(s.open(path));
+    EXPECT_EQ(s.getInt("VersionA"), 1);
+    EXPECT_TRUE(s.getBool("Sound"));
+    EXPECT_EQ(s.getInt("Coins", -1), -1);
+    EXPECT_EQ(s.getInt("Language"), 7);
+    EXPECT_EQ(s.getString("Language", "none"), "none");
+    EXPECT_EQ(s.getInt("Nothing", -1), -1);
+    EXPECT_TRUE(s.getBool("Music"));
+    EXPECT_EQ(s.getInt("Points"), 10);
+    EXPECT_EQ(logs.lines().size(), 2u) << logs.joined();  // "Coins" and "Language"
 }
 
 TEST(Settings, FlushedValuesSurviveReopenAndUnflushedOnesDoNot) {
@@ -138,7 +241,7 @@ TEST(Settings, FlushedValuesSurviveReopenAndUnflushedOnesDoNot) {
     EXPECT_EQ(s.getString(withNul), withNul);
     EXPECT_EQ(s.getInt("changed"), 2);
     EXPECT_EQ(s.getString("Language", "none"), "none");
-    EXPECT_EQ(s.getInt("realStart", -1), -1);  // types survive too
+    EXPECT_EQ(s.getString("max", "none"), "none");  // types survive too: a number is no text
 }
 
 TEST(Settings, OpenReplacesMemoryAndAMissingFolderKeepsTheStoreInMemory) {
@@ -154,6 +257,66 @@ TEST(Settings, OpenReplacesMemoryAndAMissingFolderKeepsTheStoreInMemory) {
     EXPECT_TRUE(s.flush());
     EXPECT_EQ(s.getInt("after"), 2);
     EXPECT_TRUE(dir.names().empty());
+}
+
+TEST(Settings, AStoreInAReadOnlyFolderGivesItsValuesAndKeepsChangesInMemory) {
+    TempDir dir;
+    const std::string path = dir.file("settings.db");
+    {
+        Settings s;
+        ASSERT_TRUE(s.open(path));
+        s.setInt("AtempPoints", 1234);
+        s.setString("Language", "GER");
+        ASSERT_TRUE(s.flush());
+    }
+    const std::string before = readBytes(path);
+    const std::string report = inReadOnlyFolder(dir.path, [&]() -> std::string {
+        LogCapture logs;
+        Settings s;
+        if (!s.open(path)) return "not opened: " + logs.joined();
+        if (!s.isOpen() || !s.isReadOnly()) return "not read-only";
+        if (s.getInt("AtempPoints") != 1234 || s.getString("Language") != "GER") return "values not read";
+        if (logs.lines().size() != 1 || !logs.contains("cannot be written")) return "open said: " + logs.joined();
+        s.setInt("AtempPoints", 99);
+        if (s.flush() || s.flush()) return "a flush succeeded";
+        if (logs.lines().size() != 3) return "each failed flush logs once: " + logs.joined();
+        if (s.getInt("AtempPoints") != 99 || s.pendingCount() != 1) return "the change was lost";
+        return {};
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"settings.db"});
+}
+
+TEST(Settings, AWriteCutShortInTheOldJournalModeReadsAsTheLastCommit) {
+    TempDir dir;
+    const std::string source = dir.file("source.db"), path = dir.file("settings.db");
+    {
+        Settings s;
+        ASSERT_TRUE(s.open(source));
+        for (int i = 0; i < 300; ++i) s.setString("key" + std::to_string(i), std::string(100, 'v'));
+        ASSERT_TRUE(s.flush());
+    }
+    // A copy taken in the middle of a write that spills to the file: what a
+    // kill leaves, the journal still beside it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(source.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=1; BEGIN;"
+                               "UPDATE settings SET value = 'changed'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_TRUE(fs::exists(source + "-journal"));
+    fs::copy_file(source, path);
+    fs::copy_file(source + "-journal", path + "-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    LogCapture logs;
+    Settings s;
+    ASSERT_TRUE(s.open(path)) << logs.joined();
+    EXPECT_EQ(s.getString("key0"), std::string(100, 'v'));
+    EXPECT_EQ(s.getString("key299"), std::string(100, 'v'));
+    EXPECT_FALSE(logs.contains("moved aside")) << logs.joined();
 }
 
 TEST(Settings, AFailedFlushReportsFailureAndKeepsTheChangesForTheNextOne) {
@@ -275,18 +438,28 @@ TEST(Settings, AFileThatIsNotAUsableStoreIsMovedAsideAndTheStoreStartsEmpty) {
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     };
-    auto damagedStore = [](const std::string& path) {
-        {
-            Settings s;
-            s.open(path);
-            for (int i = 0; i < 200; ++i) s.setString("key" + std::to_string(i), std::string(100, 'v'));
-            s.flush();
-            s.close();
-        }
-        // Scribble over the table's pages, keeping the header intact.
-        std::string bytes = readBytes(path);
-        for (size_t i = 4096 + 16; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
-        writeBytes(path, bytes);
+    // A store of 200 keys; `after` runs SQL on it (its log left unmerged)
+    // before the table's pages are scribbled over, the header kept intact.
+    auto damagedStore = [](const char* after) {
+        return [after](const std::string& path) {
+            {
+                Settings s;
+                s.open(path);
+                for (int i = 0; i < 200; ++i) s.setString("key" + std::to_string(i), std::string(100, 'v'));
+                s.flush();
+                s.close();
+            }
+            if (after) {
+                sqlite3* db = nullptr;
+                sqlite3_open(path.c_str(), &db);
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                sqlite3_exec(db, after, nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            }
+            std::string bytes = readBytes(path);
+            for (size_t i = 4096 + 16; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5 ^ (i & 0xff));
+            writeBytes(path, bytes);
+        };
     };
     struct Case {
         const char* name;
@@ -297,7 +470,10 @@ TEST(Settings, AFileThatIsNotAUsableStoreIsMovedAsideAndTheStoreStartsEmpty) {
         {"truncated header",
          [](const std::string& p) { writeBytes(p, std::string("SQLite format 3\0", 16)); }},
         {"other database", foreignDatabase},
-        {"damaged pages", damagedStore},
+        {"damaged pages", damagedStore(nullptr)},
+        {"damaged pages with a log beside",
+         damagedStore("UPDATE settings SET value = 'w' WHERE key = 'key7'")},
+        {"damaged pages in rollback mode", damagedStore("PRAGMA journal_mode=DELETE")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,6 +481,8 @@ TEST(Settings, AFileThatIsNotAUsableStoreIsMovedAsideAndTheStoreStartsEmpty) {
         const std::string path = dir.file("settings.db");
         c.make(path);
         const std::string original = readBytes(path);
+        const bool withLog = fs::exists(path + "-wal");
+        const std::string originalLog = withLog ? readBytes(path + "-wal") : "";
 
         LogCapture logs;
         Settings s;
@@ -315,12 +493,15 @@ TEST(Settings, AFileThatIsNotAUsableStoreIsMovedAsideAndTheStoreStartsEmpty) {
 
         std::string moved;
         for (const std::string& name : dir.names()) {
-            if (name.rfind("settings.db.broken-", 0) == 0 && name.find("-wal") == std::string::npos)
-                moved = name;
+            const bool companion = name.find("-wal") != std::string::npos || name.find("-shm") != std::string::npos;
+            if (name.rfind("settings.db.broken-", 0) == 0 && !companion) moved = name;
         }
         ASSERT_FALSE(moved.empty());
         EXPECT_NE(logs.lines()[0].find(moved), std::string::npos);
-        EXPECT_EQ(readBytes(dir.file(moved)), original);  // set aside as it was
+        // Set aside as it was, its log with it.
+        EXPECT_TRUE(readBytes(dir.file(moved)) == original);
+        EXPECT_EQ(fs::exists(dir.file(moved + "-wal")), withLog);
+        EXPECT_TRUE(!withLog || readBytes(dir.file(moved + "-wal")) == originalLog);
 
         // The new store works and keeps its values.
         s.setInt("VersionA", 1);

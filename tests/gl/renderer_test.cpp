@@ -156,6 +156,30 @@ TEST_F(Renderer, LineStripUsesItsWidthAndBlendThenLeavesTheAfterBlendSet) {
     EXPECT_EQ(renderer.stats().drawCalls, 2u);
 }
 
+TEST_F(Renderer, FramesReuseOneVertexBufferThatGrowsOnlyWhenTooSmall) {
+    // Quads and a strip share the buffer: the strip's points lie after the quads.
+    auto frameOf = [](size_t quads) {
+        RenderQueue q;
+        std::vector<Quad> run(quads, rectQuad(0, 0, 10, 10, {255, 0, 0, 255}));
+        q.addQuads(nullptr, ShaderKind::Solid, kBlendAlpha, run.data(), run.size());
+        const Vec2 pts[] = {{20, 5.5f}, {60, 5.5f}};
+        q.addLineStrip(pts, 2, 1.f, {0, 255, 0, 255}, kBlendAlpha, kBlendAlpha);
+        return q;
+    };
+    const RenderQueue small = frameOf(3), large = frameOf(20000);
+    struct Step {
+        const RenderQueue* frame;
+        uint32_t allocations;
+    };
+    const Step steps[] = {{&small, 1}, {&small, 0}, {&small, 0}, {&large, 1}, {&large, 0}, {&small, 0}};
+    for (const Step& step : steps) {
+        draw(*step.frame);
+        EXPECT_EQ(renderer.stats().bufferAllocations, step.allocations);
+        EXPECT_TRUE(near(pixel(5, 5), {255, 0, 0, 255}));
+        EXPECT_TRUE(near(pixel(40, 5), {0, 255, 0, 255}));
+    }
+}
+
 TEST_F(Renderer, CustomCommandRunsInOrderAndCacheRecovers) {
     Ptr<Texture> green = solidTexture(2, 2, {0, 255, 0, 255});
     RenderQueue q;

@@ -72,7 +72,7 @@ TEST_P(HeadHits, StopBreakOpenOrNudge) {
         EXPECT_EQ(block->positionX(), (col + 0.5f) * T + (c.removed ? 90000.f : 0.f));
     }
     if (c.points == 300) {
-        EXPECT_EQ(g->tileMap->childCount() - labels, 1) << "the rising points label";
+        EXPECT_EQ(g->tileMap->childCount() - labels, 1 + 4) << "the rising points label and the block's pieces";
     }
     if (c.stopped) {
         EXPECT_FALSE(g->rising);

@@ -170,10 +170,13 @@ TEST_F(PlayTest, TheClockRunsOutInsideTheFrameStep) {
     EXPECT_FALSE(g->gui->timeOver);
     step();
     EXPECT_TRUE(g->gui->timeOver) << "the time runs out a second after it shows 000";
+    // The overlay's lost screen raises its flag, and the death sequence runs
+    // in the same frame.
+    EXPECT_TRUE(g->gui->levelLost);
+    EXPECT_EQ(loggedLine("33"), 1u) << "the reached level reported";
 
     // Once the lost screen has raised its flag, only the dead picture is shown
     // and nothing moves, the view included.
-    g->gui->levelLost = true;
     g->player->setPositionX(400.f);
     g->runSpeedRight = 5.f;
     const eng::Vec2 map = g->tileMap->position();
@@ -184,9 +187,8 @@ TEST_F(PlayTest, TheClockRunsOutInsideTheFrameStep) {
     EXPECT_EQ(g->runSpeedRight, 5.f);
 }
 
-// Falling below the map asks for the death sequence in the frame the feet
-// pass one tile below the layer's bottom, and in each frame after until the
-// dead picture shows; never after a win.
+// Falling below the map starts the death sequence in the frame the feet
+// pass one tile below the layer's bottom; it runs once.
 TEST_F(PlayTest, FallingBelowTheMapCallsGameOver) {
     pack::LevelFixture map = play_test::wideMap({"..S....."});
     map.fill(pack::Layer::Items, 5, 16, 3, 2, 0);  // a pit
@@ -197,22 +199,17 @@ TEST_F(PlayTest, FallingBelowTheMapCallsGameOver) {
 
     const int frames = driver.stepUntil([this] { return g->player->positionY() < -g->tileSize; }, 200);
     ASSERT_LT(frames, 200);
-    EXPECT_EQ(logged("Game over"), 0u) << "only checked at the next frame's collision";
+    EXPECT_NE(g->playerFrame, 7) << "only checked at the next frame's collision";
     step();
-    EXPECT_EQ(logged("Game over"), 1u);
+    EXPECT_EQ(loggedLine("33"), 1u) << "the reached level reported";
+    EXPECT_TRUE(g->gui->levelLost);
     EXPECT_EQ(g->moveY, 0.f);
     EXPECT_EQ(g->moveX, 0.f);
-    step();
-    EXPECT_EQ(logged("Game over"), 2u);
-
-    g->playerFrame = 7;  // the death sequence shows the dead picture
-    step(3);
-    EXPECT_EQ(logged("Game over"), 2u);
-
-    g->playerFrame = 5;
-    g->levelFinished = true;
-    step(3);
-    EXPECT_EQ(logged("Game over"), 2u) << "no death after a win";
+    step(120);
+    EXPECT_EQ(g->playerFrame, 7);
+    EXPECT_TRUE(shows(g->player, "Pobb_Dead.png"));
+    g->GameOver();  // a second road finds the dead picture
+    EXPECT_EQ(loggedLine("33"), 1u) << "one report of the reached level";
 }
 
 }  // namespace

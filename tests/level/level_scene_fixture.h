@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct Try {
     int highestLevel = 1;
     int health = 2;
     int graphicsLevel = 3;
+    int score = 0;
 };
 
 inline int tileFor(float width) { return width > 854.f ? 54 : 27; }
@@ -54,6 +56,7 @@ inline void storeTry(const Try& t) {
     s.setInt("AtempLevel", t.highestLevel);
     s.setInt("AtempLifes", 5);
     s.setInt("AtempState", t.health);
+    s.setInt("AtempPoints", t.score);
     s.setInt("AtempCheck", t.checkPoint);
     s.setBool("AtempTopfA", t.topfA);
     s.setBool("AtempTopfB", t.topfB);
@@ -133,6 +136,10 @@ protected:
         for (const std::string& l : log_)
             if (l.find(text) != std::string::npos) ++n;
         return n;
+    }
+    // Lines that are exactly `text`.
+    size_t loggedLine(const std::string& text) const {
+        return static_cast<size_t>(std::count(log_.begin(), log_.end(), text));
     }
     std::string logText() const {
         std::string all;

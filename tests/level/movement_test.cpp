@@ -1,6 +1,7 @@
 // Horizontal movement: the world scroll in the follow band, walls, water in
 // and out, hazards and the hit, the checkpoint; the run speeds' build-up to
 // their caps and the braking slides.
+#include <algorithm>
 #include <cmath>
 
 #include "eng/actions.h"
@@ -25,6 +26,7 @@ TEST_F(PlayTest, FullSpeedScrollsTheMapByWholePixels) {
     g->moveX = 234.667f;
     for (const eng::Ptr<eng::Sprite>& c : *g->clouds) c->setPositionX(200.f);
     eng::Sprite* enemy = g->enemies->at(0);
+    enemy->objSpeed = 0.f;  // it walks on its own otherwise
     for (int frame = 0; frame < 30; ++frame) {
         const float mapX = g->tileMap->positionX(), enemyX = enemy->positionX();
         const float cloudX = g->clouds->at(0)->positionX(), bgX = g->background1->positionX();
@@ -194,21 +196,31 @@ TEST_F(PlayTest, WalkingIntoDeepWaterStartsTheSwimQuietly) {
 }
 
 // A hazard at foot height hurts once the countdown has run out: 59 frames of
-// safety after each hit; the last health point starts the death sequence.
+// safety after each hit; the last health point starts the death sequence,
+// which runs once: no hit after it, health never below 0, and the overlay's
+// lost screen takes over (and gives the next try its two health points).
 TEST_F(PlayTest, HazardsHurtOnlyWhenNotInvulnerable) {
     ASSERT_TRUE(play(play_test::wideMap({"..S^...."})));
     stand();
     g->gui->health = 3;
     putOnMap({3.5f * g->tileSize, onMap().y});
     std::vector<int> hits;
-    for (int frame = 1; frame <= 119; ++frame) {
+    int lowest = g->gui->health;
+    for (int frame = 1; frame <= 240; ++frame) {
         const int before = g->gui->health;
         step();
         if (g->gui->health != before) hits.push_back(frame);
+        lowest = std::min(lowest, g->gui->health);
+        if (frame == 119) {
+            EXPECT_EQ(loggedLine("33"), 1u) << "no blink, the death sequence reports the reached level";
+            EXPECT_TRUE(g->gui->levelLost);
+        }
     }
     EXPECT_EQ(hits, (std::vector<int>{1, 60, 119}));
-    EXPECT_EQ(g->gui->health, 0);
-    EXPECT_EQ(logged("Game over"), 1u) << "no blink, the death sequence";
+    EXPECT_GE(lowest, 0);
+    EXPECT_EQ(g->gui->health, 2);
+    EXPECT_EQ(g->playerFrame, 7);
+    EXPECT_EQ(loggedLine("33"), 1u) << "one report of the reached level";
     EXPECT_EQ(played("LooseShamrock.ogg"), 2);
 }
 
@@ -266,7 +278,8 @@ TEST_F(PlayTest, NoHitAfterTheWin) {
     g->Getroffen1();
     EXPECT_EQ(g->gui->health, 1);
     EXPECT_EQ(g->invulnerableFrames, 0);
-    EXPECT_EQ(logged("Game over"), 0u);
+    EXPECT_NE(g->playerFrame, 7);
+    EXPECT_FALSE(g->gui->levelLost);
 }
 
 TEST_F(PlayTest, TheCheckpointIsTakenOnce) {

@@ -1,5 +1,7 @@
 // The counters, the overlay's frame step with the level clock, the icon
 // animation and the control-button looks.
+#include <climits>
+
 #include "gui_fixture.h"
 
 namespace {
@@ -238,6 +240,34 @@ TEST_F(GuiTest, ArmourLossBlinksAndDims) {
     EXPECT_TRUE(g->armourIcon->isVisible());
 }
 
+// A heart, pot or score look started while the HUD slides replaces only
+// its own earlier look: the slide ends where it should.
+TEST_F(GuiTest, LooksLeaveARunningSlideAlone) {
+    setInt("currentLevel", 16);
+    setInt("AtempState", 2);
+    gameGUI* g = playing();
+    g->startEffectOut();
+    driver.step(3);
+    g->addHerz();  // health 3: the third heart pulses
+    g->subHerz();  // health 2: the same heart's loss look replaces the pulse
+    EXPECT_EQ(g->healthIcon3->numberOfRunningActions(), 2) << "the slide and one look";
+    g->addGoldTopf(1);
+    g->addGoldTopf(1);
+    EXPECT_EQ(g->topfIcon1->numberOfRunningActions(), 2);
+    g->addPunkte(10);
+    g->addPunkte(10);
+    EXPECT_EQ(g->scoreLabel->numberOfRunningActions(), 2);
+    driver.run(0.7f);
+    const float U = u(g), W = 480, H = 320;
+    EXPECT_AT(g->healthIcon3, -36 * U, H + 79.5f * U);
+    EXPECT_AT(g->topfIcon1, W + 33 * U, H + 79.5f * U);
+    EXPECT_AT(g->scoreLabel, W / 2, H + 132 * U);
+    driver.run(5.f);
+    EXPECT_EQ(g->healthIcon3->opacity(), 100);
+    EXPECT_FLOAT_EQ(g->topfIcon1->scale(), 0.65f);
+    EXPECT_EQ(g->scoreLabel->opacity(), 0);
+}
+
 TEST_F(GuiTest, LostLevelTakesNoHealth) {
     setInt("AtempState", 3);
     gameGUI* g = build();
@@ -255,6 +285,35 @@ TEST_F(GuiTest, LifetimeCounters) {
     g->addItem();
     EXPECT_EQ(g->steine, 5);
     EXPECT_EQ(g->items, 7);
+}
+
+TEST_F(GuiTest, CountersFromTheSaveStopAtTheIntegerLimit) {
+    for (const char* key : {"AtempLifes", "AtempPoints", "AtempCoins", "AtempState", "AtempZapfen", "Coins", "Kills",
+                            "Steine", "Items"})
+        setInt(key, INT_MAX);
+    gameGUI* g = build();
+    g->addPunkte(1500);
+    g->addCoin();  // past the limit: a hundred coins make a life each time
+    g->addGoldTopf(1);
+    g->addHerz();
+    g->addZapfen();
+    g->addItem();
+    g->addStone();
+    EXPECT_EQ(g->score, INT_MAX);
+    EXPECT_EQ(g->coins, INT_MAX - 100 + 10 - 100);
+    EXPECT_EQ(g->coinTotal, INT_MAX);
+    EXPECT_EQ(g->lives, INT_MAX);
+    EXPECT_LE(g->health, 4);
+    EXPECT_EQ(g->zapfen, g->zapfenCap);
+    EXPECT_EQ(g->items, INT_MAX);
+    EXPECT_EQ(g->steine, INT_MAX);
+    g->health = INT_MIN;
+    g->subHerz();
+    EXPECT_EQ(g->health, INT_MIN);
+
+    g->saveToUserDefaults();
+    for (const char* key : {"AtempPoints", "Points", "AtempLifes", "Coins", "Kills", "Steine", "Items"})
+        EXPECT_EQ(getInt(key), INT_MAX) << key;
 }
 
 struct GuardianCase {

@@ -64,25 +64,34 @@ TEST(LevelRoutes, EveryRouteParsesAndChainsItsSegments) {
     }
 }
 
-// What today's level play does for a route: coins and pots taken or not, a
-// power-up let out or not, the path is the same.
-constexpr unsigned kPlayableToday = design::kNeedsCollecting | design::kNeedsPowerUps;
+// The parts of level play a route may rely on today: all but culling (the
+// objects that wait out of view until the player comes near), the rope and
+// the guardian's fight. Coins, pots and power-ups may be taken or not; the
+// path is the same.
+constexpr unsigned kPlayableToday = ~(design::kNeedsCulling | design::kNeedsRope | design::kNeedsGuardian);
 
 // Each segment up to the first that needs more: at its last tick the player
-// stands still, pressed against the post at its exit.
+// stands still, pressed against the post at its exit; a level's goal is
+// won.
 TEST(LevelRoutes, SegmentsThatNeedNoMoreThanTodaysPlayReachTheirExits) {
-    // World 1, the lower tower, and the first level that comes to a
-    // wall-jump shaft on the way.
-    std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8, 15};
-    for (int level = 25; level <= 64 && levels.size() < 10; ++level)
+    // World 1, every level whose whole route needs only today's play (it is
+    // won), and the first level that comes to a wall-jump shaft on the way.
+    std::set<int> levels = {1, 2, 3, 4, 5, 6, 7, 8};
+    int whole = 0, climb = 0;
+    for (int level = 9; level <= 64; ++level) {
+        bool all = true;
         for (const design::PlacedSegment& s : design::planLevel(level).segments) {
-            if (s.needs & ~kPlayableToday) break;
-            if (s.kind == design::Segment::PotClimb) {
-                levels.push_back(level);
+            if (s.needs & ~kPlayableToday) {
+                all = false;
                 break;
             }
+            if (s.kind == design::Segment::PotClimb && !climb) climb = level;
         }
-    ASSERT_EQ(levels.size(), 10u) << "no level comes to a wall-jump shaft";
+        if (all) levels.insert(level), ++whole;
+    }
+    EXPECT_GE(whole, 2) << "levels won by today's play";
+    ASSERT_NE(climb, 0) << "no level comes to a wall-jump shaft";
+    levels.insert(climb);
     for (int level : levels) {
         SCOPED_TRACE("level " + std::to_string(level));
         const design::LevelPlan plan = design::planLevel(level);
@@ -93,6 +102,10 @@ TEST(LevelRoutes, SegmentsThatNeedNoMoreThanTodaysPlayReachTheirExits) {
         for (const design::PlacedSegment& s : plan.segments) {
             if (s.needs & ~kPlayableToday) break;
             play.playTo(s.lastTick);
+            if (s.kind == design::Segment::Goal || s.kind == design::Segment::TowerTop) {
+                EXPECT_TRUE(play.scene()->levelFinished) << "level " << level << " not won";
+                break;
+            }
             const std::string what = std::to_string(checked + 1) + " " + design::segmentInfo(s.kind).name + " " + s.detail;
             const design::Cell at = play.feetCell();
             ASSERT_TRUE(at == s.exit) << what << ": at (" << at.col << ", " << at.row << "), not at (" << s.exit.col

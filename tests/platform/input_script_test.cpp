@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/input_script.h"
@@ -88,6 +89,12 @@ TEST(InputScript, LoadsFromAFileAndReportsAMissingOne) {
     EXPECT_EQ(ev.size(), 2u);
     EXPECT_FALSE(mb::loadInputScript(path + ".missing", ev, err));
     EXPECT_EQ(err, path + ".missing: cannot open the input script");
+    // A folder opens, but is no script.
+    const std::string folder = ::testing::TempDir() + "input_script_folder";
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(mb::loadInputScript(folder, ev, err));
+    EXPECT_EQ(err, folder + ": is a folder, not an input script");
+    EXPECT_TRUE(ev.empty());
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ constexpr int kThrows = 40, kThrowEvery = 45;
 // After the fight, hops along the pen where the gem may be.
 constexpr int kGemHops = 12;
 
-void recordSegment(Build& b, Segment kind, const std::string& detail, Cell entry, Cell exit, int first) {
-    b.placed.push_back({kind, segmentInfo(kind).needs, detail, entry, exit, first, b.route.now() - 1});
+void recordSegment(Build& b, Segment kind, const std::string& detail, Cell entry, Cell exit, int first,
+                   unsigned moreNeeds = 0) {
+    b.placed.push_back({kind, segmentInfo(kind).needs | moreNeeds, detail, entry, exit, first, b.route.now() - 1});
 }
 
 // A steep ramp from `g` up to the plateau's top, then the plateau to `to`.
@@ -248,7 +249,9 @@ void paintTowerTop(Build& b, int level) {
     }
     r.steerLift();
     r.wait(kSettle);
-    recordSegment(b, Segment::TowerTop, "", {1, kWalkway + kClimbStep - 1}, {kTowerWidth - 2, kWalkway - 1}, first);
+    const bool wizard = level::isGuardianLevel(level);
+    recordSegment(b, Segment::TowerTop, wizard ? "and the wizard" : "", {1, kWalkway + kClimbStep - 1},
+                  {kTowerWidth - 2, kWalkway - 1}, first, wizard ? kNeedsGuardian | kNeedsCones | kNeedsCollecting : 0);
 }
 
 }  // namespace design

@@ -526,12 +526,14 @@ const PlatformShape kPlatforms[] = {
     {tile::kPlatformSinking, 5, 0.f, 0.f},  {tile::kPlatformUpRight, 3, 1.f, 1.f},
     {tile::kPlatformBreaking, 5, 0.f, 0.f}, {tile::kPlatformUpLeft, 8, -1.f, 1.f},
 };
-constexpr int kPlatformPit = 12;      // pit columns after the post
+constexpr int kPlatformPit = 9;       // pit columns after the post: too wide for a double hop
 constexpr float kPlatformPicture = 88.f;  // pixels wide
 constexpr int kPlatformHalf = 107;    // ticks of each half of a moving platform's path
 constexpr float kDeckHalf = 46.7f;    // how far off its middle the player can stand on it
 constexpr int kPlatformSlack = 12;    // ticks the planner allows either way
-constexpr int kLeaveDeck = 3, kLeaveDeckAgain = 12;  // jump touches after the landing
+// Steering lifts just before the landing, so the player slides to a stop on
+// the deck, and a long hop from there carries him to the far side.
+constexpr int kLiftBeforeDeck = 2, kLeaveDeck = 12;
 
 // Its offset from the start after `ticks` in view.
 float pathOffset(int ticks) {
@@ -563,7 +565,7 @@ Cursor platform(Build& b, Cursor at, const SegmentAsk& ask) {
     for (int c = P + 1; c <= P + kPlatformPit; ++c)
         for (int r = 0; r < b.canvas.height(); ++r) b.canvas.items(c, r, 0);
     b.canvas.info(P + shape->col, g, shape->code);
-    b.canvas.row(P + 3, P + 9, g - 4, tile::kCoin);
+    b.canvas.row(P + 3, P + 8, g - 4, tile::kCoin);
     b.canvas.post(E, g);
     // A moving platform is met where the hop comes down: the earliest start
     // that lands whatever the planner's error.
@@ -581,13 +583,15 @@ Cursor platform(Build& b, Cursor at, const SegmentAsk& ask) {
         }
     }
     rec.detail = std::to_string(shape->code) + " waits " + std::to_string(wait);
+    if (!isTimed(ask)) rec.needs &= ~kNeedsCulling;  // it stands where the map puts it
     r.wait(wait);
     r.hop(kLongHop);
-    // Off the deck again at once: the second touch is a second jump if the
-    // first came on the deck, the jump off it if the first came too early.
-    r.jump(lands + kLeaveDeck, kLongHop.hold);
-    r.jump(lands + kLeaveDeckAgain, kLongHop.hold);
-    r.wait(lands + kLeaveDeckAgain + kLongHop.landsAfter + runTicks(float(E - P - kPlatformPit), kRunSpeed));
+    // Onto the deck without running off it, whenever he comes down (a
+    // power-up may make the hop longer), then a long hop from standing.
+    r.steerLift(lands - kLiftBeforeDeck);
+    r.wait(lands + kLeaveDeck);
+    r.hop(kLongHop);
+    r.wait(kLongHop.landsAfter + runTicks(float(E - P - kPlatformPit) - 1.f, kRunSpeed));
     r.steerLift();
     r.wait(kSettle);
     return rec.done({E, g});
@@ -663,7 +667,7 @@ int segmentWidth(const LevelStyle& s, const SegmentAsk& ask) {
         case Segment::SlopeDown: return kRampStart + ask.size * (ask.steep ? 1 : 2) + 5;
         case Segment::Pool: return kPoolStart + ask.size + 5;
         case Segment::Ice: return ask.size;
-        case Segment::PotShelf: return 13;
+        case Segment::PotShelf: return 16;
         case Segment::PotClimb: return 26;
         case Segment::ItemBlock: return 15;
         case Segment::StompPen: return 13;
@@ -672,7 +676,7 @@ int segmentWidth(const LevelStyle& s, const SegmentAsk& ask) {
         case Segment::Pincher: return 10;
         case Segment::Sniper: return 19;
         case Segment::Fireball: return 11;
-        case Segment::Platform: return 24;
+        case Segment::Platform: return 19;
         case Segment::Portal: return 15;
         case Segment::Rope: return 18;
         default: return 0;

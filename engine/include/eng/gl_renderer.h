@@ -8,8 +8,11 @@
 // Line widths are window pixels (as glLineWidth), not scaled by any node.
 //
 // One Quads command is one draw call (a very long one is split only past the
-// 16-bit index range). Blend, texture and shader go through a state cache;
-// what it really changes is counted per frame in stats().
+// 16-bit index range). A frame's vertices go into one vertex buffer that is
+// reused from frame to frame; its storage is made again only to grow, so the
+// driver holds one buffer, not one per frame drawn since the last swap.
+// Blend, texture and shader go through a state cache; what it really changes
+// is counted per frame in stats().
 //
 // Everything GL lives in the context that was current at init(). After the
 // context is lost and a new one is made current, restore() forgets the old
@@ -40,6 +43,8 @@ struct RenderStats {
     uint32_t blendChanges = 0;
     uint32_t textureUploads = 0;
     uint32_t quads = 0;
+    // Vertex-buffer storage made this frame: 0 once it is large enough.
+    uint32_t bufferAllocations = 0;
 };
 
 class GlRenderer {
@@ -105,8 +110,9 @@ private:
     void bindTexture(uint32_t name);
     void setBlend(BlendFunc blend);
     void bindArrayBuffer(uint32_t buffer);
-    // Fresh storage for an array buffer (grown by doubling) holding `data`.
-    void streamArray(uint32_t buffer, size_t& capacity, const void* data, size_t bytes);
+    // The frame's vertices into the vertex buffer, whose storage grows (by
+    // doubling) only when a frame needs more.
+    void uploadVertices(const RenderQueue& queue);
     void setVertexLayout(bool quads, size_t byteOffset);
     uint32_t textureName(Texture* texture);
     void drawQuads(const RenderQueue& queue, const DrawCommand& cmd);
@@ -118,8 +124,9 @@ private:
     float clear_[4] = {0.f, 0.f, 0.f, 1.f};
 
     Program textured_, solid_;
-    uint32_t quadBuffer_ = 0, lineBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
-    size_t quadBufferBytes_ = 0, lineBufferBytes_ = 0;
+    uint32_t vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
+    size_t vertexBufferBytes_ = 0;
+    size_t lineOffset_ = 0;  // where this frame's line points start in the vertex buffer
     float lineWidthMax_ = 1.f;
     int maxTextureSize_ = 0;
 

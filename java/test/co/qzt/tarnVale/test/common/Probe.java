@@ -29,6 +29,9 @@ public final class Probe {
     public static native boolean getBool(String key, boolean def);
     public static native String getString(String key, String def);
     public static native void flush();
+    public static native void setInt(String key, int value);
+    public static native void setBool(String key, boolean value);
+    public static native void setString(String key, String value);
     // What the store's file holds (read through a second store).
     public static native int storedInt(String key, int def);
     public static native boolean storedBool(String key, boolean def);
@@ -46,6 +49,10 @@ public final class Probe {
     public static native boolean titleLayerExists();
     public static native boolean titleSceneRunning();
     public static native void clearTitleLayer();
+    /** Replaces the running scene by the map in an entry state, through the scene routes. */
+    public static native boolean openMap(int state);
+    /** The level scene is the running scene (no transition under way). */
+    public static native boolean levelSceneRunning();
     /** Times "event_come_to_foreground" was posted since the probe loaded. */
     public static native int foregroundNotices();
     /** Puts a recording backend under the audio player. */
@@ -56,4 +63,42 @@ public final class Probe {
     public static native String[] inputCalls();
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
+
+    // Scenes.
+    /** Pictures, sheets and sounds from this folder (the pack the build made). */
+    public static native void useAssets(String dir);
+    /** Replaces the running scene by a new title menu, from the next frame on. */
+    public static native void openTitle();
+    /** The live title menu's screen (0 title, 1 slots, 2 options, 3 credits), or -1. */
+    public static native int titleScreen();
+    public static native int sceneStackSize();
+    /** The map's layer is live and its scene runs (no transition). */
+    public static native boolean mapRunning();
+
+    // A level being played.
+    /** Starts a level scene for "currentLevel" as a map door does; false when none could be made. */
+    public static native boolean startLevel();
+    public static native boolean levelLive();
+    /** True also with no level live. */
+    public static native boolean levelInputBlocked();
+    public static native boolean pauseMenuOpen();
+    /** The level clock's seconds, -1 with no level live. */
+    public static native int levelTimeLeft();
+    /** The level scene's win step: the overlay's won screen. */
+    public static native void winLevel();
+    /** The won screen shows a story comic. */
+    public static native boolean storyShown();
+    /** The middle of "resume" or "storyClose" in view pixels (x, y from the top left); empty when not there. */
+    public static native float[] overlayButtonAt(String name);
+
+    // A level of the generated pack played by the probe alone, without the app around it.
+    /** Builds and runs the level with slot A's reached level and health; true once its intro is over. */
+    public static native boolean openLevel(String packDir, int level, int reached, int health);
+    /** Steps the running level by ticks of 1/60 s. */
+    public static native void levelTicks(int ticks);
+    public static native void closeLevel();
+    /** "playerFrame", "levelLost" (1 or 0), "health", "mapX"; -1 for anything else. */
+    public static native float levelValue(String name);
+    /** "timeLeft", "secondTick", "feetY", "hazardAtFeet" (an "Items" tile under the player's left foot). */
+    public static native void setLevelValue(String name, float value);
 }
