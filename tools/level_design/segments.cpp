@@ -401,6 +401,9 @@ Cursor stompPen(Build& b, Cursor at, const SegmentAsk& ask) {
 // against the step, turns round and throws cones at the walker coming from
 // the right (placed out of view until he jumps off the post).
 constexpr int kShotEnemy = 14;  // columns after the post
+// Ticks of the turn: the slide after the drop, the walk back against the
+// step, between the two cones, and watching them fly.
+constexpr int kShotSlide = 25, kShotBack = 30, kShotAgain = 20, kShotWatch = 80;
 
 Cursor coneShot(Build& b, Cursor at, const SegmentAsk& ask) {
     Recorder rec(b, ask, at);
@@ -414,16 +417,22 @@ Cursor coneShot(Build& b, Cursor at, const SegmentAsk& ask) {
     rec.detail = std::to_string(ask.variant);
     const bool snail = ask.variant == tile::kRedSnail || ask.variant == tile::kBlueSnail;
     const int slow = b.style.underwater ? 2 : 1;  // everything takes twice as long swimming
+    // Swimming, a tapped stroke only reaches the post's top: a long one
+    // clears the step.
+    const Hop& h = b.style.underwater ? kLongStroke : kTapHop;
     RouteBuilder& r = b.route;
-    r.hop(tapHop(b.style));
-    r.steerLift(tapHop(b.style).landsAfter);
-    r.steerLeft(60 * slow);
-    r.steerLift(90 * slow);
-    r.steerRight(94 * slow);
-    r.steerLift(95 * slow);
-    r.throwCone(101 * slow);
-    if (snail) r.throwCone(121 * slow);  // the second cone ends the shell
-    r.wait(180 * slow);
+    r.hop(h);
+    r.wait(h.landsAfter);
+    r.steerLift();
+    r.steerLeft(kShotSlide * slow);
+    r.steerLift(kShotSlide * slow + kShotBack * slow);
+    r.wait(kShotSlide * slow + kShotBack * slow + 4);
+    // A touch to the right turns him round; then the cones.
+    r.steerRight();
+    r.steerLift(1);
+    r.throwCone(7);
+    if (snail) r.throwCone(7 + kShotAgain * slow);  // the second cone ends the shell
+    r.wait(7 + kShotWatch * slow);
     r.steerRight();
     r.wait(runTicks(float(E - P - 3), runSpeed(b.style)) + 20);
     r.steerLift();
