@@ -39,6 +39,13 @@ std::string eglFailure(const char* what) {
 
 }  // namespace
 
+#ifdef MB_KEEP_GL_DRIVER
+// The sanitizers' hook on dynamic thread-local storage trips over the
+// driver's: the leak check at exit then crashes in its own tracer, at
+// random. The driver's threads hold no allocations of ours.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 void keepGlDriverResident() {
 #ifdef MB_KEEP_GL_DRIVER
     static bool done = false;
