@@ -148,6 +148,8 @@ public:
     // Airborne frames of a braking slide; every third one recovers a step.
     // Shared by both sides and every level scene, never reset.
     static int airSlideCounter;
+    // Frames of a wall slide towards its next dust puff, likewise shared.
+    static int wallFogFrames;
 
     // ---- geometry and scale -----------------------------------------------------------
     float winWidth = 0.f;
@@ -312,6 +314,8 @@ private:
     void sortCameraMarkers();
     void chooseFirstMarker();
     void widenScrollLimits();
+    // The siblings of one z that share a picture draw next to each other.
+    void groupByPicture(eng::Node* parent);
 
     int goldPotCount = 0;    // gold-pot cells seen so far by the scan
     int cameraMarkerCount = 0;

@@ -4,18 +4,6 @@
 // member here forwarding to it) and deletes it here.
 #include "level/game_scene.h"
 
-// ---- movement -------------------------------------------------------------------------
-void GameScene::checkRope() {}
-void GameScene::calcSeil() {}
-eng::Vec2 GameScene::calcSchwingen() { return {}; }
-
-// ---- player pictures and effects ---------------------------------------------------
-void GameScene::walkAnimation() {}
-void GameScene::swimAnimation() {}
-void GameScene::schwingAnimation() {}
-void GameScene::calcGhostEffect() {}
-void GameScene::wallFog() {}
-
 // ---- level objects ---------------------------------------------------------------------
 void GameScene::checkCoins() {}
 void GameScene::destroyEnemiethroughWall(eng::Sprite*) {}
@@ -25,18 +13,6 @@ void GameScene::AnimationCoin1(eng::Node*) {}
 void GameScene::Loeschen(eng::Node*) {}
 void GameScene::Loeschen2(eng::Node*) {}
 
-// ---- level end and the guardian -----------------------------------------------------
+// ---- level end ---------------------------------------------------------------------------
 void GameScene::Gewonnen1() {}
 void GameScene::WonEnd() {}
-void GameScene::StartBossFight() {}
-void GameScene::calcEndGegner(eng::Sprite*, int) {}
-void GameScene::endGegnerHelp(eng::Node*) {}
-
-// ---- culling and animation --------------------------------------------------------------
-void GameScene::checkVisibility() {}
-void GameScene::Animation() {}
-void GameScene::effektBush(eng::Node*) {}
-void GameScene::effektBush2(eng::Node*) {}
-void GameScene::effektPilz(eng::Node*) {}
-void GameScene::effektGrass(eng::Node*) {}
-void GameScene::effektBockerl(eng::Node*) {}
