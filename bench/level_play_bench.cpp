@@ -1,19 +1,30 @@
-// A whole level played headlessly: a 300 x 18 map with its objects (coins,
-// pine cones, blocks, enemies, power-ups, platforms, water, decorations, a
-// checkpoint and camera markers), the player running right and jumping every
-// 40 ticks. Each iteration builds the level (untimed) and steps it for 1,000
-// ticks of 1/60 s, each tick followed by building the frame; "per_tick" is
-// the time of one tick.
+// A whole level played headlessly: the crowded 300 x 18 map of the level
+// fixture with its 300 objects (coins, pine cones, blocks, enemies,
+// power-ups, platforms, water, decorations, a checkpoint and a camera
+// marker), the player running right and jumping every 40 ticks. Each
+// iteration builds the level (untimed) and steps it for 1,000 ticks of
+// 1/60 s, each tick followed by building the frame; "per_tick" is the mean
+// time of one tick, "per_tick_median" the median of every tick timed alone.
+// The last frame is then drawn once through the GL renderer in a headless
+// context: "draw_calls", the sheets it used ("sheets"), the most draw calls
+// one sheet took ("most_calls_one_sheet": the backdrop's and the overlay's
+// sheets are drawn at several depths) and the most one of the level's batch
+// sheets took ("most_calls_batch_sheet").
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
 #include "eng/frame_cache.h"
+#include "eng/gl_renderer.h"
 #include "eng/headless.h"
 #include "eng/log.h"
 #include "eng/random.h"
@@ -22,35 +33,12 @@
 #include "level/game_scene.h"
 #include "level_fixture.h"
 #include "level_ui/game_gui.h"
+#include "platform/headless_gl.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kTicks = 1000;
-
-pack::LevelFixture fullLevel() {
-    using pack::Layer;
-    pack::LevelFixture map(300, 18);
-    map.fill(Layer::Items, 0, 16, 300, 2, 3);
-    map.set(Layer::Info, 2, 15, 55);
-    map.set(Layer::Info, 0, 17, 90);
-    map.set(Layer::Info, 150, 15, 66);
-    for (int c = 8; c < 290; c += 10) {
-        map.set(Layer::Info, c, 11, 35).set(Layer::Info, c + 1, 11, 35).set(Layer::Info, c + 2, 11, 24);
-        map.set(Layer::Items, c + 3, 11, 6).set(Layer::Items, c + 4, 11, 28);
-        map.set(Layer::Info, c + 4, 10, 100 + (c / 10) % 4);
-        map.set(Layer::Info, c + 5, 15, (c / 10) % 2 ? 10 : 32);
-        map.set(Layer::Info, c + 6, 8, 87);
-        map.set(Layer::Info, c + 7, 15, 34 + 11 * ((c / 10) % 3));
-        map.set(Layer::Info, c + 8, 15, 114);
-    }
-    for (int c = 40; c < 290; c += 50) {
-        map.fill(Layer::Waterbridge, c, 13, 6, 1, 94);
-        map.fill(Layer::Waterbridge, c, 14, 6, 2, 105);
-        map.set(Layer::Info, c + 8, 13, 118);
-    }
-    return map;
-}
 
 class LevelRun {
 public:
@@ -62,7 +50,7 @@ public:
         eng::AudioPlayer::shared().useRecordingBackend();
         pack::linkPackWithoutMaps(MB_ASSET_DIR, dir_, "27");
         std::string error;
-        fullLevel().write(dir_ + "/27/Level2.tmx", &error);
+        pack::crowdedLevel().write(dir_ + "/27/Level2.tmx", &error);
     }
     ~LevelRun() {
         scene_ = nullptr;
@@ -108,6 +96,7 @@ public:
     }
 
     GameScene* game() const { return game_; }
+    const eng::RenderQueue& frame() const { return driver_.frame(); }
 
 private:
     static eng::TouchDispatcher& touches() { return eng::Director::instance().touchDispatcher(); }
@@ -118,23 +107,77 @@ private:
     eng::HeadlessDriver driver_;
 };
 
+// The frame drawn through the GL renderer: its draw calls, the most one sheet
+// took, and the most one of the level's batch sheets took.
+struct FrameDraw {
+    uint32_t drawCalls = 0;
+    size_t sheets = 0;
+    int mostPerSheet = 0;
+    int mostPerBatchSheet = 0;
+};
+
+std::vector<const eng::Texture*> batchSheets(const GameScene& g) {
+    std::vector<const eng::Texture*> sheets;
+    for (eng::SpriteBatch* b :
+         {g.costumeBatch, g.enemyBatch, g.portalBatch, g.itemBlockBatch, g.stoneBatch1, g.stoneBatch2, g.stoneBatch3,
+          g.stoneAniBatch, g.itemAniBatch, g.heartBatch, g.clockBatch, g.jumpHigherBatch, g.runFasterBatch,
+          g.invulnerableBatch, g.coinBatch, g.coneBatch, g.potBatch, g.flagBatch, g.lavaBatch, g.dustBatch,
+          g.candleBatch})
+        if (b && b->texture()) sheets.push_back(b->texture());
+    return sheets;
+}
+
+FrameDraw drawOnce(const eng::RenderQueue& frame, const std::vector<const eng::Texture*>& batches) {
+    FrameDraw d;
+    mb::HeadlessGl gl;
+    eng::GlRenderer renderer;
+    if (!gl.create(480, 320) || !renderer.init()) return d;
+    renderer.setFrameSize(480, 320);
+    renderer.render(frame);
+    d.drawCalls = renderer.stats().drawCalls;
+    std::map<const eng::Texture*, int> calls;
+    for (const eng::DrawCommand& c : frame.commands())
+        if (c.type == eng::DrawCommand::Type::Quads && c.texture) ++calls[c.texture];
+    d.sheets = calls.size();
+    for (const auto& [sheet, n] : calls) {
+        d.mostPerSheet = std::max(d.mostPerSheet, n);
+        if (std::find(batches.begin(), batches.end(), sheet) != batches.end())
+            d.mostPerBatchSheet = std::max(d.mostPerBatchSheet, n);
+    }
+    renderer.shutdown();
+    return d;
+}
+
 void BM_LevelPlay(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     LevelRun run;
     float distance = 0.f;
+    std::vector<double> ticks;
     for (auto _ : state) {
         state.PauseTiming();
         run.start();
         const float startX = run.game()->tileMap->positionX();
         state.ResumeTiming();
-        for (int i = 0; i < kTicks; ++i) run.tick(i);
+        for (int i = 0; i < kTicks; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            run.tick(i);
+            ticks.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
         distance = startX - run.game()->tileMap->positionX();
     }
     GameScene* g = run.game();
+    std::nth_element(ticks.begin(), ticks.begin() + static_cast<long>(ticks.size() / 2), ticks.end());
+    const FrameDraw draw = drawOnce(run.frame(), batchSheets(*g));
     state.counters["per_tick"] =
         benchmark::Counter(kTicks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tick_median_us"] = ticks[ticks.size() / 2];
     state.counters["scrolled_px"] = distance;
     state.counters["objects"] = double(g->mapObjects->count() + g->enemies->count() + g->platforms->count() +
                                        g->decorations->count());
+    state.counters["draw_calls"] = draw.drawCalls;
+    state.counters["sheets"] = double(draw.sheets);
+    state.counters["most_calls_one_sheet"] = draw.mostPerSheet;
+    state.counters["most_calls_batch_sheet"] = draw.mostPerBatchSheet;
 }
 BENCHMARK(BM_LevelPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
 
