@@ -20,6 +20,7 @@
 #include "eng/notification_center.h"
 #include "eng/scene.h"
 #include "eng/settings.h"
+#include "level/game_scene.h"
 #include "menu/menu_scene.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
@@ -220,3 +221,29 @@ PROBE(void, recordInput)(JNIEnv*, jclass) {
     running->addChild(recorder);
 }
 PROBE(jobjectArray, inputCalls)(JNIEnv* env, jclass) { return toJava(env, g_input); }
+
+// A level scene built now and run from the next frame, as a level door opens it.
+PROBE(void, startLevel)(JNIEnv*, jclass) {
+    eng::Ptr<eng::Scene> level = GameScene::scene();
+    if (level) eng::Director::instance().replaceScene(level.get());
+}
+PROBE(jboolean, levelRunning)(JNIEnv*, jclass) {
+    GameScene* level = GameScene::sharedInstance();
+    return level && level->isRunning();
+}
+// The live level's graphics level, or -1 without one.
+PROBE(jint, levelGraphics)(JNIEnv*, jclass) {
+    GameScene* level = GameScene::sharedInstance();
+    return level ? level->performanceLevel : -1;
+}
+PROBE(jboolean, levelBackgroundsShown)(JNIEnv*, jclass) {
+    GameScene* level = GameScene::sharedInstance();
+    return level && level->background1 && level->background1->isVisible() && level->background2->isVisible();
+}
+PROBE(jboolean, levelCloudsShown)(JNIEnv*, jclass) {
+    GameScene* level = GameScene::sharedInstance();
+    if (!level || !level->clouds || level->clouds->count() == 0) return false;
+    for (const eng::Ptr<eng::Sprite>& cloud : *level->clouds)
+        if (!cloud->isVisible()) return false;
+    return true;
+}

@@ -56,4 +56,13 @@ public final class Probe {
     public static native String[] inputCalls();
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
+
+    // The level scene.
+    /** Builds a level scene of "currentLevel" and runs it from the next frame on. */
+    public static native void startLevel();
+    public static native boolean levelRunning();
+    /** The live level's graphics level; -1 without a level. */
+    public static native int levelGraphics();
+    public static native boolean levelBackgroundsShown();
+    public static native boolean levelCloudsShown();
 }
