@@ -26,6 +26,30 @@ FirstRunStep stringStep(std::string key, std::string v) {
 
 std::string inSlot(int slot, const char* name) { return *slotKeyFor(slot, name); }
 
+// A slot's own values, lives to the end story (the gold-pot string and the
+// map pages come later in the first run).
+void appendSlotSteps(std::vector<FirstRunStep>& s, int slot) {
+    const bool m = slot == kSlotsWithM;
+    s.push_back(intStep(inSlot(slot, "tempLifes"), 5));
+    // The unused slot M reads as started, so nothing offers it as new.
+    s.push_back(intStep(inSlot(slot, "tempPoints"), m ? 1 : 0));
+    s.push_back(intStep(inSlot(slot, "tempCoins"), 0));
+    s.push_back(intStep(inSlot(slot, "tempLevel"), 1));
+    s.push_back(intStep(inSlot(slot, "tempCheck"), 0));
+    s.push_back(intStep(inSlot(slot, "tempState"), 2));
+    s.push_back(intStep(inSlot(slot, "tempAllGold"), 0));
+    s.push_back(intStep(inSlot(slot, "tempZapfen"), 5));
+    s.push_back(boolStep(inSlot(slot, "tempTopfA"), false));
+    s.push_back(boolStep(inSlot(slot, "tempTopfB"), false));
+    s.push_back(boolStep(inSlot(slot, "tempTopfC"), false));
+    if (!m) {
+        s.push_back(intStep(inSlot(slot, "tempTutorial"), 0));
+        s.push_back(boolStep(inSlot(slot, "endStory"), false));
+    }
+}
+
+FirstRunStep goldPotStep(int slot) { return stringStep(inSlot(slot, "Goldtoepfe"), std::string(kGoldPotStringLength, '0')); }
+
 std::vector<FirstRunStep> buildSteps() {
     std::vector<FirstRunStep> s;
     s.push_back(intStep("VersionA", 1));
@@ -43,25 +67,7 @@ std::vector<FirstRunStep> buildSteps() {
     for (const char* counter : {"Points", "Coins", "Levels", "Kills", "Steine", "Items", "Goldtoepfe", "playedTime"})
         s.push_back(intStep(counter, 0));
 
-    for (int slot = 1; slot <= kSlotsWithM; ++slot) {
-        const bool m = slot == kSlotsWithM;
-        s.push_back(intStep(inSlot(slot, "tempLifes"), 5));
-        // The unused slot M reads as started, so nothing offers it as new.
-        s.push_back(intStep(inSlot(slot, "tempPoints"), m ? 1 : 0));
-        s.push_back(intStep(inSlot(slot, "tempCoins"), 0));
-        s.push_back(intStep(inSlot(slot, "tempLevel"), 1));
-        s.push_back(intStep(inSlot(slot, "tempCheck"), 0));
-        s.push_back(intStep(inSlot(slot, "tempState"), 2));
-        s.push_back(intStep(inSlot(slot, "tempAllGold"), 0));
-        s.push_back(intStep(inSlot(slot, "tempZapfen"), 5));
-        s.push_back(boolStep(inSlot(slot, "tempTopfA"), false));
-        s.push_back(boolStep(inSlot(slot, "tempTopfB"), false));
-        s.push_back(boolStep(inSlot(slot, "tempTopfC"), false));
-        if (!m) {
-            s.push_back(intStep(inSlot(slot, "tempTutorial"), 0));
-            s.push_back(boolStep(inSlot(slot, "endStory"), false));
-        }
-    }
+    for (int slot = 1; slot <= kSlotsWithM; ++slot) appendSlotSteps(s, slot);
 
     s.push_back(intStep("currentSlot", 1));
     s.push_back(intStep("currentLevel", 1));
@@ -74,8 +80,7 @@ std::vector<FirstRunStep> buildSteps() {
 
     s.push_back(boolStep("SlotStart", false));
 
-    for (int slot = 1; slot <= kSlotsWithM; ++slot)
-        s.push_back(stringStep(inSlot(slot, "Goldtoepfe"), std::string(kGoldPotStringLength, '0')));
+    for (int slot = 1; slot <= kSlotsWithM; ++slot) s.push_back(goldPotStep(slot));
 
     s.push_back({FirstRunStep::AskLanguage, {}, 0, false, {}});
 
@@ -89,12 +94,9 @@ const std::vector<FirstRunStep>& firstRunSteps() {
     return steps;
 }
 
-}  // namespace
-
-void writeFirstRunValues() {
+void write(const std::vector<FirstRunStep>& steps) {
     eng::Settings& settings = eng::Settings::shared();
-    if (settings.getInt("VersionA", 0) != 0) return;
-    for (const FirstRunStep& step : firstRunSteps()) {
+    for (const FirstRunStep& step : steps) {
         switch (step.kind) {
             case FirstRunStep::Int: settings.setInt(step.key, step.intValue); break;
             case FirstRunStep::Bool: settings.setBool(step.key, step.boolValue); break;
@@ -103,5 +105,21 @@ void writeFirstRunValues() {
             case FirstRunStep::AskLanguage: setLanguageJNI(); break;
         }
     }
+}
+
+}  // namespace
+
+void writeFirstRunValues() {
+    eng::Settings& settings = eng::Settings::shared();
+    if (settings.getInt("VersionA", 0) != 0) return;
+    write(firstRunSteps());
     settings.flush();
+}
+
+void writeSlotFirstValues(int slot) {
+    if (!slotLetter(slot, kPlayerSlots)) return;
+    std::vector<FirstRunStep> steps;
+    appendSlotSteps(steps, slot);
+    steps.push_back(goldPotStep(slot));
+    write(steps);
 }

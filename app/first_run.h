@@ -10,3 +10,8 @@ inline constexpr int kGoldPotStringLength = 66;
 // Writes the first-run values unless "VersionA" says they were written
 // already; one flush at the end.
 void writeFirstRunValues();
+
+// Writes a player slot's (1 to 3) own first values again, as erasing it
+// does: lives to the end story, then the gold-pot string, in the first run's
+// order. The map pages and every global key stay; no flush.
+void writeSlotFirstValues(int slot);

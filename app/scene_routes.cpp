@@ -45,4 +45,12 @@ void requestOverlayStoryRemoval() {
     routes().overlayStoryRemoval();
 }
 
+eng::Ptr<eng::Layer> storyComic(int state) {
+    if (!routes().storyComic) {
+        MB_DEBUG_FAIL("routes: no way to the story comics");
+        return nullptr;
+    }
+    return routes().storyComic(state);
+}
+
 }  // namespace scenes

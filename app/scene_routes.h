@@ -7,11 +7,12 @@
 //       director.replaceScene(eng::TransitionFade::create(1.5f, map.get()).get());
 //
 // A scene that must open one more kind adds its route here and its filling
-// to installSceneRoutes. The table also carries the one request that crosses
-// from the map's library to the overlay's: the story comic's close button
-// during a level.
+// to installSceneRoutes. The table also carries what crosses between the
+// map's library and the overlay's: the story comic the won screen shows, and
+// its close button's request during a level.
 #pragma once
 
+#include "eng/layer.h"
 #include "eng/ref.h"
 #include "eng/scene.h"
 
@@ -36,6 +37,9 @@ struct Routes {
     // Asks the live overlay, if there is one, to remove its story comic on
     // its next frame.
     void (*overlayStoryRemoval)() = nullptr;
+    // A story comic for state 1, 2 or 8, for the owner to add as a child
+    // (the won screen's after levels 8 and 64).
+    eng::Ptr<eng::Layer> (*storyComic)(int state) = nullptr;
 };
 
 // The one table.
@@ -53,5 +57,8 @@ eng::Ptr<eng::Scene> intoLevel(eng::Scene* level);
 // The overlay's story-removal request; an empty route is logged like the
 // others and asks nothing.
 void requestOverlayStoryRemoval();
+// A new story comic; null when refused (a state without a comic) or when the
+// route is empty (logged like the others).
+eng::Ptr<eng::Layer> storyComic(int state);
 
 }  // namespace scenes

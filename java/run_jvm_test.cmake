@@ -1,6 +1,6 @@
 # Runs one JVM test program with -Xcheck:jni and fails when it exits non-zero
 # or when the JVM reports any JNI misuse (its "WARNING" lines).
-#   -DJAVA -DCLASSPATH -DLIBRARY_PATH -DMAIN -DWORK_DIR [-DASAN_RUNTIME]
+#   -DJAVA -DCLASSPATH -DLIBRARY_PATH -DMAIN -DWORK_DIR [-DASAN_RUNTIME] [-DASSET_DIR]
 foreach(var JAVA CLASSPATH LIBRARY_PATH MAIN WORK_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_jvm_test: ${var} not set")
@@ -19,7 +19,7 @@ endif()
 
 execute_process(
   COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBRARY_PATH} -Dmb.work=${WORK_DIR}
-          -cp ${CLASSPATH} ${MAIN}
+          -Dmb.assets=${ASSET_DIR} -cp ${CLASSPATH} ${MAIN}
   WORKING_DIRECTORY ${WORK_DIR}
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out

@@ -84,7 +84,9 @@ void GameScene::update(float) {
     }
 
     checkCoins();
-    Gewonnen1();
+    // The clock may have run out in this frame's overlay step: a lost level
+    // is not won as well.
+    if (!gui->levelLost) Gewonnen1();
     moveItems();
     if (gui->levelLost) GameOver();
 

@@ -226,6 +226,18 @@ public:
     // scene's guardian reads it).
     float guardianBarScale = 0.f;
 
+    // Set by the first of retry, map, next and continue: the level is being
+    // left, the others do nothing and the overlay's menus take no touches.
+    bool leaving = false;
+    // The pause menu is open (from pushBreak until pushResume).
+    bool pauseOpen = false;
+    // The lost screen's menu of the continue button, after a final game over.
+    eng::Menu* continueMenu = nullptr;
+
+    // Level ends (lost or won) counted modulo 4, shared by every overlay:
+    // every fourth loads an interstitial ad.
+    static int levelEndCount;
+
     // Icon animation indices, shared by every overlay and kept across levels:
     // the coin and pine-cone cell (0 to 15, starts at 0) and the clock cell
     // (0 to 11, starts at 9).
@@ -256,4 +268,28 @@ private:
     int cardLevelInWorld() const { return (levelNumber - 1) % 8 + 1; }
     void pulseCounter(eng::Node* icon, eng::Node* label, float iconPeak);
     void slideHud(float direction, bool animated);
+
+    // The end screens' shared steps.
+    void countLevelEnd();
+    // The backdrop of the lost and won screens at z, window-filling.
+    eng::Sprite* addEndBackdrop(int z);
+    // A frame of the end screens at z, scale s, transparent until it fades in.
+    eng::Sprite* addScreenPicture(const std::string& frameName, eng::Vec2 at, int z);
+    // Shows or hides a pause-menu item: a hidden one is transparent and takes
+    // no taps.
+    static void offerItem(eng::MenuItem* item, bool offered);
+    // The first of the ways out: false when the level is already being left.
+    bool startLeaving();
+    // Builds the next level scene and replaces the running one through the
+    // transition into a level (shared by retry, continue and next).
+    void restartLevel();
+    // The time-bonus step as an interval timer.
+    void timePointsTick(float dt);
+
+    // Controls tutorial and hint pictures.
+    eng::Sprite* showTutorialText(int n, eng::Vec2 at);
+    void dismissTutorialText(eng::Sprite*& text, float seconds);
+    void advanceTutorial();
+    void closeHint();
+    void forgetChild(eng::Node* node);
 };

@@ -18,7 +18,19 @@ using eng::Sequence;
 
 namespace {
 
+// Tags of the looks that replace their own earlier run on a HUD piece; a
+// slide running on the same piece goes on.
+constexpr int kHealthLookTag = 0x4E1;
+constexpr int kPotWobbleTag = 0x4E2;
+constexpr int kScoreFlashTag = 0x4E3;
+
 void play(const char* effect) { eng::AudioPlayer::shared().playEffect(effect); }
+
+void runTagged(eng::Node* node, int tag, const eng::Ptr<eng::Action>& look) {
+    node->stopActionByTag(tag);
+    look->setTag(tag);
+    node->runAction(look);
+}
 
 void show(eng::LabelBMFont* label, const char* fmt, int value) {
     if (label) label->setString(eng::format(fmt, value));
@@ -27,15 +39,14 @@ void show(eng::LabelBMFont* label, const char* fmt, int value) {
 // A heart or the armour grows and settles back.
 void healthPulse(eng::Node* icon) {
     if (!icon) return;
-    icon->stopAllActions();
-    icon->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), DelayTime::create(0.4f), ScaleTo::create(0.3f, 0.65f)));
+    runTagged(icon, kHealthLookTag,
+              Sequence::create(ScaleTo::create(0.1f, 0.9f), DelayTime::create(0.4f), ScaleTo::create(0.3f, 0.65f)));
 }
 
 // A lost heart blinks and dims.
 void healthLoss(eng::Node* icon) {
     if (!icon) return;
-    icon->stopAllActions();
-    icon->runAction(Sequence::create(Blink::create(1.0f, 3), FadeTo::create(0.1f, 100)));
+    runTagged(icon, kHealthLookTag, Sequence::create(Blink::create(1.0f, 3), FadeTo::create(0.1f, 100)));
 }
 
 }  // namespace
@@ -87,10 +98,10 @@ void gameGUI::addGoldTopf(int n) {
     }
     if (icon) {
         icon->setOpacity(255);
-        icon->stopAllActions();
-        icon->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), RotateBy::create(0.3f, 10.f),
-                                         RotateBy::create(0.6f, -20.f), RotateBy::create(0.3f, 10.f),
-                                         ScaleTo::create(0.3f, 0.65f)));
+        runTagged(icon, kPotWobbleTag,
+                  Sequence::create(ScaleTo::create(0.1f, 0.9f), RotateBy::create(0.3f, 10.f),
+                                   RotateBy::create(0.6f, -20.f), RotateBy::create(0.3f, 10.f),
+                                   ScaleTo::create(0.3f, 0.65f)));
     }
     countCoins(10);
 }
@@ -115,9 +126,8 @@ void gameGUI::addPunkte(int points) {
     score += points;
     // Guardian levels flash the score while the bar is not up.
     if (wizardBalkenFrame && !wizardBalkenFrame->isVisible()) {
-        scoreLabel->stopAllActions();
-        scoreLabel->runAction(
-            Sequence::create(FadeTo::create(0.2f, 255), DelayTime::create(4.f), FadeTo::create(0.8f, 0)));
+        runTagged(scoreLabel, kScoreFlashTag,
+                  Sequence::create(FadeTo::create(0.2f, 255), DelayTime::create(4.f), FadeTo::create(0.8f, 0)));
     }
 }
 

@@ -143,7 +143,9 @@ void gameGUI::IntroSound() { eng::AudioPlayer::shared().playEffect("Intro.ogg");
 
 void gameGUI::startBGSound() {
     if (const char* track = levelMusicTrack(levelNumber)) eng::AudioPlayer::shared().playBackgroundMusic(track, true);
-    inputBlocked = false;
+    // A tutorial or hint starts in the same moment (3.5 s); whichever comes
+    // second, play waits for it to end.
+    if (tutorialStep == 0) inputBlocked = false;
     secondTick = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/game_host.h"
 
+#include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
 #include "eng/gl_view.h"
@@ -25,6 +26,11 @@ bool GameHost::start(const HostConfig& config, const AppFactory& factory, std::s
     }
     config_ = config;
     if (!config.assetDir.empty()) eng::FileUtils::shared().setAssetRoot(config.assetDir);
+    // Sounds are named like pictures and found in the same folders.
+    eng::AudioPlayer::shared().setPathResolver([](const std::string& name) {
+        const std::string path = eng::FileUtils::shared().fullPathForName(name);
+        return path.empty() ? name : path;
+    });
     if (!config.settingsFile.empty() && !eng::Settings::shared().open(config.settingsFile))
         eng::log("settings: cannot use %s; settings stay in memory", config.settingsFile.c_str());
 

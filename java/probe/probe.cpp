@@ -11,8 +11,11 @@
 
 #include "app/app_delegate.h"
 #include "app/bridge.h"
+#include "app/live_scene.h"
+#include "app/scene_routes.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
+#include "eng/file_utils.h"
 #include "eng/gl_view.h"
 #include "eng/jni_support.h"
 #include "eng/layer.h"
@@ -21,7 +24,9 @@
 #include "eng/scene.h"
 #include "eng/settings.h"
 #include "level/game_scene.h"
+#include "level_ui/game_gui.h"
 #include "menu/menu_scene.h"
+#include "world_map/story_layer.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
 
@@ -169,6 +174,13 @@ PROBE(jstring, getString)(JNIEnv* env, jclass, jstring key, jstring def) {
     return eng::jni::newString(env, eng::Settings::shared().getString(text(env, key), text(env, def)));
 }
 PROBE(void, flush)(JNIEnv*, jclass) { eng::Settings::shared().flush(); }
+PROBE(void, setInt)(JNIEnv* env, jclass, jstring key, jint value) { eng::Settings::shared().setInt(text(env, key), value); }
+PROBE(void, setBool)(JNIEnv* env, jclass, jstring key, jboolean value) {
+    eng::Settings::shared().setBool(text(env, key), value);
+}
+PROBE(void, setString)(JNIEnv* env, jclass, jstring key, jstring value) {
+    eng::Settings::shared().setString(text(env, key), text(env, value));
+}
 
 PROBE(jint, storedInt)(JNIEnv* env, jclass, jstring key, jint def) {
     return readStored([&](eng::Settings& s) { return s.getInt(text(env, key), def); });
@@ -198,6 +210,19 @@ PROBE(jboolean, titleSceneRunning)(JNIEnv*, jclass) {
     return running && title && title->parent() == running && title->isRunning();
 }
 PROBE(void, clearTitleLayer)(JNIEnv*, jclass) { MenuScene::setSharedInstanceNULL(); }
+// The map in an entry state in place of the running scene, as the slot
+// screen opens it; it runs from the next frame.
+PROBE(jboolean, openMap)(JNIEnv*, jclass, jint state) {
+    eng::Ptr<eng::Scene> map = scenes::mapScene(state);
+    if (!map) return false;
+    eng::Director::instance().replaceScene(map.get());
+    return true;
+}
+PROBE(jboolean, levelSceneRunning)(JNIEnv*, jclass) {
+    eng::Director& director = eng::Director::instance();
+    GameScene* level = GameScene::sharedInstance();
+    return !director.isInTransition() && level && level->parent() == director.runningScene();
+}
 PROBE(jint, foregroundNotices)(JNIEnv*, jclass) { return g_foregroundNotices; }
 
 PROBE(void, recordAudio)(JNIEnv*, jclass) { g_audio = &eng::AudioPlayer::shared().useRecordingBackend(); }
@@ -222,11 +247,86 @@ PROBE(void, recordInput)(JNIEnv*, jclass) {
 }
 PROBE(jobjectArray, inputCalls)(JNIEnv* env, jclass) { return toJava(env, g_input); }
 
-// A level scene built now and run from the next frame, as a level door opens it.
-PROBE(void, startLevel)(JNIEnv*, jclass) {
-    eng::Ptr<eng::Scene> level = GameScene::scene();
-    if (level) eng::Director::instance().replaceScene(level.get());
+// The pack the build made stands in for the app's own assets.
+PROBE(void, useAssets)(JNIEnv* env, jclass, jstring dir) { eng::FileUtils::shared().setAssetRoot(text(env, dir)); }
+// A new title menu in place of the running scene, from the next frame on.
+PROBE(void, openTitle)(JNIEnv*, jclass) {
+    if (eng::Ptr<eng::Scene> title = scenes::titleScene()) eng::Director::instance().replaceScene(title.get());
 }
+PROBE(jint, titleScreen)(JNIEnv*, jclass) {
+    MenuScene* title = MenuScene::sharedInstance();
+    return title ? title->screen : -1;
+}
+PROBE(jint, sceneStackSize)(JNIEnv*, jclass) { return eng::Director::instance().sceneStackSize(); }
+PROBE(jboolean, mapRunning)(JNIEnv*, jclass) {
+    eng::Director& director = eng::Director::instance();
+    eng::Layer* map = scenes::liveLayer(scenes::Live::map);
+    return map && !director.isInTransition() && map->parent() == director.runningScene();
+}
+
+// ---- a level being played ---------------------------------------------------------
+
+namespace {
+gameGUI* liveOverlay() {
+    GameScene* level = GameScene::sharedInstance();
+    return level ? level->gui : nullptr;
+}
+
+// The middle of a node in the view pixels the Java side touches (origin
+// top-left); empty without the node.
+jfloatArray viewPointOf(JNIEnv* env, const eng::Node* node) {
+    if (!node) return env->NewFloatArray(0);
+    const eng::Size size = node->contentSize();
+    const eng::Vec2 at = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    const jfloat xy[2] = {at.x, eng::GLView::shared()->frameSize().height - at.y};
+    jfloatArray out = env->NewFloatArray(2);
+    env->SetFloatArrayRegion(out, 0, 2, xy);
+    return out;
+}
+}  // namespace
+
+// A new level scene for "currentLevel" through the transition into a level,
+// as a map door starts it.
+PROBE(jboolean, startLevel)(JNIEnv*, jclass) {
+    eng::Ptr<eng::Scene> level = scenes::levelScene();
+    eng::Ptr<eng::Scene> into = level ? scenes::intoLevel(level.get()) : nullptr;
+    if (!into) return false;
+    eng::Director::instance().replaceScene(into.get());
+    return true;
+}
+
+PROBE(jboolean, levelLive)(JNIEnv*, jclass) { return liveOverlay() != nullptr; }
+PROBE(jboolean, levelInputBlocked)(JNIEnv*, jclass) {
+    gameGUI* gui = liveOverlay();
+    return !gui || gui->inputBlocked;
+}
+PROBE(jboolean, pauseMenuOpen)(JNIEnv*, jclass) {
+    gameGUI* gui = liveOverlay();
+    return gui && gui->pauseOpen && gui->pauseMenu->isVisible();
+}
+PROBE(jint, levelTimeLeft)(JNIEnv*, jclass) {
+    gameGUI* gui = liveOverlay();
+    return gui ? gui->timeLeft : -1;
+}
+// The level scene's win step, as its level end will call it.
+PROBE(void, winLevel)(JNIEnv*, jclass) {
+    if (gameGUI* gui = liveOverlay()) gui->gewonnen();
+}
+PROBE(jboolean, storyShown)(JNIEnv*, jclass) {
+    gameGUI* gui = liveOverlay();
+    return gui && gui->storyLayer;
+}
+// "resume" of the pause menu, or "storyClose", the comic's close button.
+PROBE(jfloatArray, overlayButtonAt)(JNIEnv* env, jclass, jstring name) {
+    gameGUI* gui = liveOverlay();
+    const std::string which = text(env, name);
+    const eng::Node* node = nullptr;
+    if (gui && which == "resume") node = gui->resumeItem;
+    if (gui && which == "storyClose")
+        if (auto* story = dynamic_cast<StoryLayer*>(gui->storyLayer)) node = story->closeItem;
+    return viewPointOf(env, node);
+}
+
 PROBE(jboolean, levelRunning)(JNIEnv*, jclass) {
     GameScene* level = GameScene::sharedInstance();
     return level && level->isRunning();

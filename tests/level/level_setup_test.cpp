@@ -392,6 +392,8 @@ TEST_F(LevelSetup, StartModesOnTheTowers) {
 TEST_F(LevelSetup, SetUpClearsTheOtherScenesPointers) {
     eng::Ptr<MenuScene> menu = MenuScene::create();
     eng::Ptr<WorldLevelScene> worldMap = WorldLevelScene::create();
+    // The map's own set-up clears the title's pointer: both are live here.
+    scenes::setLive(scenes::Live::title, menu.get());
     eng::Ptr<Waves> oldWater = Waves::wavesWithBounds(eng::Rect(0, 0, 54, 54));
     ASSERT_TRUE(MenuScene::sharedInstance() && WorldLevelScene::sharedInstance() && Waves::sharedInstance());
     GameScene* g = build(plainMap(), window(480, 320));  // no water in it
@@ -451,6 +453,7 @@ TEST_F(LevelSetup, GraphicsEntriesReachTheLiveLevelFirst) {
     ASSERT_TRUE(g);
     ASSERT_EQ(g->waterSurfaces->count(), 1);
     eng::Ptr<WorldLevelScene> mapLayer = WorldLevelScene::create();  // live too, but second
+    scenes::setLive(scenes::Live::level, g);  // the map's set-up cleared it
     handGraphicsLevel(2);
     EXPECT_EQ(g->performanceLevel, 2);
     EXPECT_EQ(g->waterSurfaces->at(0)->graphicsLevel, 2);

@@ -62,6 +62,7 @@ TEST_F(GuiTest, DesignPointScalesEachAxis) {
 TEST_F(GuiTest, StartState) {
     eng::Ptr<WorldLevelScene> map = WorldLevelScene::create();
     ASSERT_EQ(WorldLevelScene::sharedInstance(), map.get());
+    audio->clear();  // the map preloads sounds of its own
     set("Tutorial", true);
     gameGUI* g = build();
 
@@ -154,10 +155,10 @@ TEST_F(GuiTest, PauseMenuItems) {
     EXPECT_FLOAT_EQ(g->retryItem->scale(), g->hudScale);
     EXPECT_FLOAT_EQ(g->resumeItem->scale(), 1);
 
-    // The buttons of later screens do nothing yet.
+    // Resume belongs to the open pause menu: while it is closed nothing happens.
     g->resumeItem->activate();
-    g->retryItem->activate();
     EXPECT_TRUE(javaCalls.empty());
+    EXPECT_EQ(timesPlayed("Continue.ogg"), 0);
 }
 
 TEST_F(GuiTest, SwitchesOffSilenceBoth) {
@@ -337,7 +338,7 @@ TEST_F(GuiTest, SharedInstanceIsTheLastBuiltAndGoesWithIt) {
 
     gameGUI* third = build();
     driver.step(1);
-    pauseRunningLevel();  // the pause menu is not built yet: play goes on
+    pauseRunningLevel();  // the intro card holds play: no pause menu opens
     EXPECT_FALSE(third->pauseMenu->isVisible());
     eng::Director::reset();
     EXPECT_EQ(gameGUI::sharedInstance(), nullptr);

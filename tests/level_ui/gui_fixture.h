@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install_routes.h"
 #include "app/java_bridge.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -22,6 +23,7 @@
 #include "eng/scene.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
+#include "eng/touch_dispatcher.h"
 #include "level_ui/game_gui.h"
 
 class GuiTest : public ::testing::Test {
@@ -32,7 +34,15 @@ protected:
         dir_ = mkdtemp(tmpl.data());
         ASSERT_TRUE(eng::Settings::shared().open((dir_ / "settings.db").string()));
         audio = &eng::AudioPlayer::shared().useRecordingBackend();
-        bridge::setSink([this](const bridge::JavaCall& c) { javaCalls.push_back(c.method); });
+        bridge::setSink([this](const bridge::JavaCall& c) {
+            javaCalls.push_back(c.method);
+            std::vector<std::string> texts;
+            for (const char* t : c.args) texts.push_back(t ? t : "(null)");
+            javaArgs.push_back(texts);
+        });
+        // Retry, next and the map open real scenes.
+        installSceneRoutes();
+        gameGUI::levelEndCount = 0;
         eng::FrameCache::shared().removeAllSpriteFrames();
         eng::TextureCache::shared().removeAllTextures();
         eng::FileUtils::shared().setAssetRoot(MB_ASSET_DIR);
@@ -111,9 +121,37 @@ protected:
 
     static float u(const gameGUI* g) { return g->sizeFactor * g->hudScale; }
 
+    // An overlay whose intro is over: the HUD in place, play running.
+    gameGUI* playing() {
+        gameGUI* g = build();
+        g->gameStarts();
+        driver.run(4.f);
+        return g;
+    }
+
+    // A finger down and up at a window point, through the engine's dispatch.
+    static void tap(eng::Vec2 at, int id = 0) {
+        eng::TouchDispatcher& touches = eng::Director::instance().touchDispatcher();
+        touches.touchesBegan({eng::RawTouch{id, at}});
+        touches.touchesEnded({eng::RawTouch{id, at}});
+    }
+    // A tap on the middle of a node.
+    static void tapOn(const eng::Node* node) {
+        const eng::Size size = node->contentSize();
+        tap(node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2)));
+    }
+
+    // How often the Java side was called by that method name.
+    int javaCallsOf(const std::string& method) const {
+        int n = 0;
+        for (const std::string& m : javaCalls) n += m == method;
+        return n;
+    }
+
     std::filesystem::path dir_;
     eng::RecordingAudioBackend* audio = nullptr;
     std::vector<std::string> javaCalls;
+    std::vector<std::vector<std::string>> javaArgs;
     eng::HeadlessDriver driver;
 };
 

@@ -238,6 +238,34 @@ TEST_F(GuiTest, ArmourLossBlinksAndDims) {
     EXPECT_TRUE(g->armourIcon->isVisible());
 }
 
+// A heart, pot or score look started while the HUD slides replaces only
+// its own earlier look: the slide ends where it should.
+TEST_F(GuiTest, LooksLeaveARunningSlideAlone) {
+    setInt("currentLevel", 16);
+    setInt("AtempState", 2);
+    gameGUI* g = playing();
+    g->startEffectOut();
+    driver.step(3);
+    g->addHerz();  // health 3: the third heart pulses
+    g->subHerz();  // health 2: the same heart's loss look replaces the pulse
+    EXPECT_EQ(g->healthIcon3->numberOfRunningActions(), 2) << "the slide and one look";
+    g->addGoldTopf(1);
+    g->addGoldTopf(1);
+    EXPECT_EQ(g->topfIcon1->numberOfRunningActions(), 2);
+    g->addPunkte(10);
+    g->addPunkte(10);
+    EXPECT_EQ(g->scoreLabel->numberOfRunningActions(), 2);
+    driver.run(0.7f);
+    const float U = u(g), W = 480, H = 320;
+    EXPECT_AT(g->healthIcon3, -36 * U, H + 79.5f * U);
+    EXPECT_AT(g->topfIcon1, W + 33 * U, H + 79.5f * U);
+    EXPECT_AT(g->scoreLabel, W / 2, H + 132 * U);
+    driver.run(5.f);
+    EXPECT_EQ(g->healthIcon3->opacity(), 100);
+    EXPECT_FLOAT_EQ(g->topfIcon1->scale(), 0.65f);
+    EXPECT_EQ(g->scoreLabel->opacity(), 0);
+}
+
 TEST_F(GuiTest, LostLevelTakesNoHealth) {
     setInt("AtempState", 3);
     gameGUI* g = build();

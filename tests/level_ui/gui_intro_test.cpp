@@ -254,7 +254,7 @@ TEST_F(GuiTest, HintLevelKeepsTheHudOut) {
     EXPECT_EQ(g->livesIcon->position(), built) << "the HUD waits for the hint to close";
     EXPECT_EQ(g->rightButtonIcon->opacity(), 0);
     EXPECT_EQ(audio->events(eng::AudioEvent::Kind::PlayMusic).size(), 1u);
-    EXPECT_FALSE(g->inputBlocked) << "the music unblocks input; the hint blocks it again itself";
+    EXPECT_TRUE(g->inputBlocked) << "the music comes while the hint is up: play waits for the hint";
 }
 
 TEST_F(GuiTest, SlideOutAndInReturnsToRest) {

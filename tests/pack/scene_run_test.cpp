@@ -14,9 +14,11 @@
 #include "app/live_scene.h"
 #include "level/game_scene.h"
 #include "menu/menu_scene.h"
+#include "menu/promo_scene.h"
 #include "pack_sampler.h"
 #include "pack_test_util.h"
 #include "world_map/story_layer.h"
+#include "world_map/world_level_scene.h"
 
 namespace {
 
@@ -25,6 +27,22 @@ struct SceneCase {
     std::function<eng::Ptr<eng::Scene>(const pack::Manifest&)> make;
     int ticks;
 };
+
+// The map of a slot that reached every level: the world map of a new game
+// (its comic over it), or the level map of world w (back from its first
+// level), optionally with the start of that level under way.
+eng::Ptr<eng::Scene> map(int world, bool startLevel = false) {
+    eng::Settings& s = eng::Settings::shared();
+    s.setInt("currentSlot", 1);
+    s.setInt("AtempLevel", 64);
+    s.setInt("AWorldState", 1);
+    s.setString("AGoldtoepfe", std::string(66, '3'));
+    s.setBool("AendStory", true);
+    s.setInt("currentLevel", world ? 8 * world - 7 : 1);
+    eng::Ptr<eng::Scene> scene = WorldLevelScene::sceneWithState(world ? 2 : 0);
+    if (startLevel) WorldLevelScene::sharedInstance()->startLevel(1);
+    return scene;
+}
 
 // A story comic laid out whole at once by a tap; comic 1 on its second page.
 eng::Ptr<eng::Scene> comic(int state, bool secondPage) {
@@ -39,12 +57,32 @@ const std::vector<SceneCase>& sceneCases() {
     static const std::vector<SceneCase> cases = {
         {"pack sampler", [](const pack::Manifest& m) { return pack_test::makePackSampler(m); }, 10},
         {"title menu", [](const pack::Manifest&) { return MenuScene::scene(); }, 30},
+        {"title menu, first launch",
+         [](const pack::Manifest&) {
+             eng::Settings::shared().setBool("realStart", true);
+             return MenuScene::scene();
+         },
+         30},
+        {"title menu back from the map",
+         [](const pack::Manifest&) {
+             eng::Settings::shared().setBool("SlotStart", true);
+             eng::Settings::shared().setInt("AtempPoints", 10);
+             return MenuScene::scene();
+         },
+         60},
+        {"promotion screen", [](const pack::Manifest&) { return PromoScene::scene(); }, 10},
         {"story comic 1", [](const pack::Manifest&) { return comic(StoryLayer::kComic1, true); }, 30},
         {"story comic 2", [](const pack::Manifest&) { return comic(StoryLayer::kComic2, false); }, 30},
         {"story comic 3", [](const pack::Manifest&) { return comic(StoryLayer::kComic3, false); }, 30},
+        {"world map", [](const pack::Manifest&) { return map(0); }, 30},
+        // Short of the level scene, which the loading picture opens after 0.3 s.
+        {"map level start", [](const pack::Manifest&) { return map(1, true); }, 10},
     };
     static const std::vector<SceneCase> all = [] {
         std::vector<SceneCase> list = cases;
+        for (int world = 1; world <= 8; ++world)
+            list.push_back({"level map " + std::to_string(world), [world](const pack::Manifest&) { return map(world); },
+                            30});
         // A level of each tile set, each guardian and the towers.
         for (int level : {1, 9, 17, 4, 3, 30, 33, 11, 8, 16, 24, 32, 40, 48, 56, 15, 64}) {
             list.push_back({"level " + std::to_string(level),

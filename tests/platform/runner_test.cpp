@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
 #include "eng/gl_view.h"
@@ -282,6 +284,34 @@ TEST_F(Runner, HostRestoresAfterALostContextWithoutANewApplication) {
     EXPECT_EQ(made, 1);
     EXPECT_EQ(notices, 1);
     host.shutdown();
+}
+
+TEST_F(Runner, TheHostFindsSoundsInTheAssetFolder) {
+    const std::string dir = ::testing::TempDir() + "host_sounds";
+    std::filesystem::create_directories(dir + "/27");
+    writeFile("host_sounds/Beep.ogg", "not decoded here");
+    mb::HeadlessGl gl;
+    ASSERT_TRUE(gl.create(64, 48)) << gl.error();
+    mb::GameHost host;
+    mb::HostConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.assetDir = dir;
+    std::string error;
+    ASSERT_TRUE(host.start(config, [] { return std::make_unique<TestApp>(); }, error)) << error;
+    eng::FileUtils::shared().setSizeFolder("27");
+    eng::RecordingAudioBackend& audio = eng::AudioPlayer::shared().useRecordingBackend();
+    eng::AudioPlayer::shared().playEffect("Beep.ogg");
+    eng::AudioPlayer::shared().playEffect("Missing.ogg");
+    const std::vector<eng::AudioEvent> played = audio.events(eng::AudioEvent::Kind::PlayEffect);
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].path, dir + "/Beep.ogg");
+    EXPECT_EQ(played[1].path, "Missing.ogg");
+    host.shutdown();
+    eng::AudioPlayer::shared().setBackend(nullptr);
+    eng::AudioPlayer::shared().setPathResolver({});
+    eng::FileUtils::shared().setSizeFolder("");
+    eng::FileUtils::shared().setAssetRoot(".");
 }
 
 }  // namespace

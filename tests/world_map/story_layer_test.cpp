@@ -306,8 +306,12 @@ TEST_F(StoryTest, CloseAsksTheLiveMapOrElseTheOverlay) {
         } else {
             scenes::routes().overlayStoryRemoval = [] { ++g_overlayAsks; };
         }
+        // A map on its level map, which has no comic of its own open; it
+        // shows the banner when it is built.
+        eng::Ptr<eng::Scene> map = c.map ? WorldLevelScene::sceneWithState(1) : nullptr;
+        javaCalls.clear();
         eng::LogCapture log;
-        open(StoryLayer::kComic2, c.map ? WorldLevelScene::scene() : nullptr);
+        open(StoryLayer::kComic2, map);
         ASSERT_EQ(WorldLevelScene::sharedInstance() != nullptr, c.map);
         tapAside();
         touch(buttonPlace());

@@ -29,6 +29,9 @@ public final class Probe {
     public static native boolean getBool(String key, boolean def);
     public static native String getString(String key, String def);
     public static native void flush();
+    public static native void setInt(String key, int value);
+    public static native void setBool(String key, boolean value);
+    public static native void setString(String key, String value);
     // What the store's file holds (read through a second store).
     public static native int storedInt(String key, int def);
     public static native boolean storedBool(String key, boolean def);
@@ -46,6 +49,10 @@ public final class Probe {
     public static native boolean titleLayerExists();
     public static native boolean titleSceneRunning();
     public static native void clearTitleLayer();
+    /** Replaces the running scene by the map in an entry state, through the scene routes. */
+    public static native boolean openMap(int state);
+    /** The level scene is the running scene (no transition under way). */
+    public static native boolean levelSceneRunning();
     /** Times "event_come_to_foreground" was posted since the probe loaded. */
     public static native int foregroundNotices();
     /** Puts a recording backend under the audio player. */
@@ -57,9 +64,34 @@ public final class Probe {
     /** Music calls seen by the audio player ("pause", "resume"), oldest first. */
     public static native String[] musicCalls();
 
-    // The level scene.
-    /** Builds a level scene of "currentLevel" and runs it from the next frame on. */
-    public static native void startLevel();
+    // Scenes.
+    /** Pictures, sheets and sounds from this folder (the pack the build made). */
+    public static native void useAssets(String dir);
+    /** Replaces the running scene by a new title menu, from the next frame on. */
+    public static native void openTitle();
+    /** The live title menu's screen (0 title, 1 slots, 2 options, 3 credits), or -1. */
+    public static native int titleScreen();
+    public static native int sceneStackSize();
+    /** The map's layer is live and its scene runs (no transition). */
+    public static native boolean mapRunning();
+
+    // A level being played.
+    /** Starts a level scene for "currentLevel" as a map door does; false when none could be made. */
+    public static native boolean startLevel();
+    public static native boolean levelLive();
+    /** True also with no level live. */
+    public static native boolean levelInputBlocked();
+    public static native boolean pauseMenuOpen();
+    /** The level clock's seconds, -1 with no level live. */
+    public static native int levelTimeLeft();
+    /** The level scene's win step: the overlay's won screen. */
+    public static native void winLevel();
+    /** The won screen shows a story comic. */
+    public static native boolean storyShown();
+    /** The middle of "resume" or "storyClose" in view pixels (x, y from the top left); empty when not there. */
+    public static native float[] overlayButtonAt(String name);
+
+    // The level's graphics.
     public static native boolean levelRunning();
     /** The live level's graphics level; -1 without a level. */
     public static native int levelGraphics();

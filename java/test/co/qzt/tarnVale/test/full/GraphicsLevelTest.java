@@ -11,13 +11,15 @@ public final class GraphicsLevelTest {
         Probe.load();
         EngineActivity.nativeSetWritablePath(System.getProperty("mb.work"));
         Mossburrow2.deviceLanguage = "ENG";
+        Probe.useAssets(System.getProperty("mb.assets"));
         EngineActivity.nativeInit(800, 480);
         EngineActivity.nativeRender();
 
-        Probe.startLevel();
-        for (int i = 0; i < 3; i++) EngineActivity.nativeRender();
-
         Check.part("a level is running at the first start's graphics level", () -> {
+            Check.isTrue("level started", Probe.startLevel());
+            // Through the tile-grid transition into the level.
+            for (int i = 0; i < 100 && !Probe.levelRunning(); i++) EngineActivity.nativeRender();
+            for (int i = 0; i < 90; i++) EngineActivity.nativeRender();
             Check.isTrue("level running", Probe.levelRunning());
             Check.equal("graphics level", 3, Probe.levelGraphics());
             Check.isTrue("backgrounds shown", Probe.levelBackgroundsShown());

@@ -107,14 +107,19 @@ public final class StartTest {
         Check.part("first start writes the first-run values before the title scene exists", () -> {
             Check.isTrue("no title scene while the values are written", !titleAtLanguageRequest[0]);
             Check.equal("values missing at the language request", "[]", missingAtLanguageRequest.toString());
-            for (Object[] e : firstRunValues())
-                Check.equal("on disk: " + e[0] + " (" + e[1] + ")", e[2], read(e, true));
+            // The title's first launch then counts the start and clears "realStart".
+            for (Object[] e : firstRunValues()) {
+                Object expected = e[0].equals("realStart") ? (Object) false
+                        : e[0].equals("facebooklike") ? (Object) 1 : e[2];
+                Check.equal("on disk: " + e[0] + " (" + e[1] + ")", expected, read(e, true));
+            }
             Check.equal("the language answer", "ENG", Probe.storedString("Language", "none"));
         });
 
-        Check.part("first start hides the banner, sets up the director and runs the title scene", () -> {
-            Check.calls("app calls", Arrays.asList(call("hideAds(Ljava/lang/String;)V", "Haha"), call("setLanguage()V")),
-                    Mossburrow2.calls);
+        Check.part("first start hides the banner, sets up the director and runs the title scene, which shows it", () -> {
+            Check.calls("app calls", Arrays.asList(call("hideAds(Ljava/lang/String;)V", "Haha"), call("setLanguage()V"),
+                    call("showAds(Ljava/lang/String;)V", "1")), Mossburrow2.calls);
+            Check.equal("no dialog on the first launch", 0, EngineActivity.calls.size());
             Check.equal("frame interval", 1.0 / 120.0, Probe.animationInterval());
             Check.equal("content scale", 1.0f, Probe.contentScale());
             Check.equal("statistics", false, Probe.displayStats());
@@ -133,7 +138,7 @@ public final class StartTest {
             Check.equal("foreground notices", 1, Probe.foregroundNotices());
             Check.equal("same delegate", delegate, Probe.delegateId());
             Check.equal("same scene", scene, Probe.runningSceneId());
-            Check.equal("no new app calls", 2, Mossburrow2.calls.size());
+            Check.equal("no new app calls", 3, Mossburrow2.calls.size());
         });
 
         Check.part("pause and resume outside a level pause and resume the music", () -> {
@@ -157,7 +162,7 @@ public final class StartTest {
         });
 
         Check.part("touches and the back key reach the running scene, flipped to the engine's origin", () -> {
-            // Last: a tap on the title starts a level.
+            // Last: the first tap on the title builds its buttons.
             Probe.recordInput();
             EngineActivity.nativeTouchesBegin(0, 100, 50);
             EngineActivity.nativeTouchesMove(new int[] {0}, new float[] {120}, new float[] {60});

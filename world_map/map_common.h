@@ -1,0 +1,38 @@
+// What the map's source files share inside world_map/: the world sheets,
+// the window classes and small node helpers.
+#pragma once
+
+#include <string>
+
+#include "eng/node.h"
+#include "eng/ref.h"
+#include "eng/sprite.h"
+#include "eng/types.h"
+
+namespace map_common {
+
+// Windows wider than this use the large pictures and the /1280 scales.
+inline constexpr float kWideWindow = 854.f;
+
+// A page dot not lit: the world left, or the level page not shown.
+inline constexpr eng::Color3B kDimDot{75, 75, 75};
+
+// The sprite sheet of world 1..8 (its backgrounds, clouds and the frames
+// every world names alike); null for other worlds. Worlds 4 to 8 use the
+// sheets 5, 8, 9, 6 and 4.
+const char* worldSheet(int world);
+
+// The strip's rest y on the world map, in design units, by world (9 the
+// island): low under worlds 3, 4, 5, 8 and 9.
+float stripRestY(int world);
+
+// A sprite of a frame of the frame cache (a missing frame is logged once).
+eng::Ptr<eng::Sprite> frameSprite(const std::string& name);
+
+// Multiplies both scales, so a mirrored node stays mirrored.
+void multiplyScale(eng::Node* node, float factor);
+
+// "German", "English" or "French" (any other value) from "Language".
+std::string languageSuffix();
+
+}  // namespace map_common
