@@ -119,9 +119,10 @@ struct FrameDraw {
 std::vector<const eng::Texture*> batchSheets(const GameScene& g) {
     std::vector<const eng::Texture*> sheets;
     for (eng::SpriteBatch* b :
-         {g.costumeBatch, g.enemyBatch, g.portalBatch, g.itemBlockBatch, g.stoneBatch1, g.stoneBatch2, g.stoneBatch3,
-          g.stoneAniBatch, g.itemAniBatch, g.heartBatch, g.clockBatch, g.jumpHigherBatch, g.runFasterBatch,
-          g.invulnerableBatch, g.coinBatch, g.coneBatch, g.potBatch, g.flagBatch, g.lavaBatch, g.dustBatch,
+         {g.costumeBatch, g.enemyBatch,      g.portalBatch,    g.itemBlockBatch,    g.stoneBatch1,
+          g.stoneBatch2,  g.stoneBatch3,     g.stoneAniBatch,  g.itemAniBatch,      g.heartBatch,
+          g.clockBatch,   g.jumpHigherBatch, g.runFasterBatch, g.invulnerableBatch, g.coinBatch,
+          g.coneBatch,    g.potBatch,        g.flagBatch,      g.lavaBatch,         g.dustBatch,
           g.candleBatch})
         if (b && b->texture()) sheets.push_back(b->texture());
     return sheets;
@@ -168,8 +169,8 @@ void BM_LevelPlay(benchmark::State& state) {
     GameScene* g = run.game();
     std::nth_element(ticks.begin(), ticks.begin() + static_cast<long>(ticks.size() / 2), ticks.end());
     const FrameDraw draw = drawOnce(run.frame(), batchSheets(*g));
-    state.counters["per_tick"] =
-        benchmark::Counter(kTicks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tick"] = benchmark::Counter(
+        kTicks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["per_tick_median_us"] = ticks[ticks.size() / 2];
     state.counters["scrolled_px"] = distance;
     state.counters["objects"] = double(g->mapObjects->count() + g->enemies->count() + g->platforms->count() +

@@ -11,14 +11,14 @@
 //
 // Operations are grouped by file: the set-up in game_scene.cpp, the level
 // build in game_scene_build.cpp, and each part of play in a file of its own
-// (frame, touch, collision, camera, move, jump, points, death), sharing the
-// jump phase, tuning, pictures and helpers of game_scene_play.h. Each kind
-// of level object has a file in level/objects/ with its placement (and, as
-// play grows, its per-frame pass); the operations named here forward to
-// them. level/objects/object_record.h names what each kind keeps in its
-// sprite's game-object record, level/tile_classes.h every map code. What is
-// not built yet (the object mover, collecting, the guardian, the rope,
-// culling, animation) has empty bodies in game_scene_pending.cpp until it
+// (frame, touch, collision, camera, move, jump, player effects, culling,
+// points, death), sharing the jump phase, tuning, pictures and helpers of
+// game_scene_play.h. Each kind of level object has a file in level/objects/
+// with its placement and its per-frame pass (the rope, the guardian fight,
+// the objects' beat and idle effects among them); the operations named here
+// forward to them. level/objects/object_record.h names what each kind keeps
+// in its sprite's game-object record, level/tile_classes.h every map code.
+// What is not built yet has empty bodies in game_scene_pending.cpp until it
 // moves to a file of its own.
 #pragma once
 

@@ -43,9 +43,11 @@ void GameScene::checkVisibility() {
 
     // The rainbows are never hidden on their far side.
     if (goalRainbow)
-        goalRainbow->setVisible(goalRainbow->positionX() < win.W + goalRainbow->contentSize().width / 2.f - win.zx);
+        goalRainbow->setVisible(goalRainbow->positionX() <
+                                win.W + goalRainbow->contentSize().width / 2.f - win.zx);
     if (startRainbow)
-        startRainbow->setVisible(startRainbow->positionX() >= win.zx - startRainbow->contentSize().width / 2.f);
+        startRainbow->setVisible(startRainbow->positionX() >=
+                                 win.zx - startRainbow->contentSize().width / 2.f);
 
     if (waterSurfaces)
         for (const eng::Ptr<Waves>& surface : *waterSurfaces) {

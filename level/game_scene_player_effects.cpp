@@ -40,9 +40,9 @@ struct RopePicture {
     int still;
 };
 constexpr RopePicture kRopeCycle[] = {
-    {5.f, kFrameRopeSteering, kFrameRopeStill},           {10.f, kFrameRopeSteering + 1, kFrameRopeStill + 1},
-    {15.f, kFrameRopeSteering + 2, kFrameRopeStill + 2},  {20.f, kFrameRopeSteering + 3, kFrameRopeStill + 3},
-    {25.f, kFrameRopeSteering + 4, kFrameRopeStill + 4},  {30.f, kFrameRopeSteering + 3, kFrameRopeStill + 3},
+    {5.f, kFrameRopeSteering, kFrameRopeStill},          {10.f, kFrameRopeSteering + 1, kFrameRopeStill + 1},
+    {15.f, kFrameRopeSteering + 2, kFrameRopeStill + 2}, {20.f, kFrameRopeSteering + 3, kFrameRopeStill + 3},
+    {25.f, kFrameRopeSteering + 4, kFrameRopeStill + 4}, {30.f, kFrameRopeSteering + 3, kFrameRopeStill + 3},
     {35.f, kFrameRopeSteering + 2, kFrameRopeStill + 2},
 };
 constexpr float kRopeCycleEnd = 40.f;
@@ -71,7 +71,9 @@ int runPictureFor(float n) {
     return 0;
 }
 
-bool steering(const GameScene& g) { return g.runSpeedRight > 0.f || g.runSpeedLeft > 0.f; }
+bool steering(const GameScene& g) {
+    return g.runSpeedRight > 0.f || g.runSpeedLeft > 0.f;
+}
 
 const char* afterimagePicture(const GameScene& g) {
     if (g.rising) return kPlayerPictures[kFrameJumpTop];

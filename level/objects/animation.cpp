@@ -26,10 +26,22 @@ constexpr int kShineTurn = 7;
 constexpr int kBirdCall = 6;
 
 // ---- picture numbers by the step ------------------------------------------------------
-int up8(int step) { return step + 1; }                            // 1 ... 8
-int down8(int step) { return 8 - step; }                          // 8 ... 1
-int twice4(int step) { return step < 4 ? step + 1 : step - 3; }  // 1 2 3 4 1 2 3 4
-int forthAndBack5(int step) { return step < 5 ? step + 1 : 9 - step; }  // 1 2 3 4 5 4 3 2
+// 1 ... 8
+int up8(int step) {
+    return step + 1;
+}
+// 8 ... 1
+int down8(int step) {
+    return 8 - step;
+}
+// 1 2 3 4 1 2 3 4
+int twice4(int step) {
+    return step < 4 ? step + 1 : step - 3;
+}
+// 1 2 3 4 5 4 3 2
+int forthAndBack5(int step) {
+    return step < 5 ? step + 1 : 9 - step;
+}
 
 // An own cycle of n pictures, 1 to n and back, in the record's frame counter
 // and direction toggle.
@@ -44,9 +56,13 @@ int ownCycle(int& frame, int& forth, int n, bool* wrapped = nullptr) {
     return picture;
 }
 
-void flip(int& toggle) { toggle = toggle == 1 ? 0 : 1; }
+void flip(int& toggle) {
+    toggle = toggle == 1 ? 0 : 1;
+}
 
-void show(eng::Sprite* s, const char* pattern, int number) { s->setDisplayFrameWithName(eng::format(pattern, number)); }
+void show(eng::Sprite* s, const char* pattern, int number) {
+    s->setDisplayFrameWithName(eng::format(pattern, number));
+}
 
 // ---- enemies --------------------------------------------------------------------------
 // Kinds whose picture follows the step alone.
@@ -103,7 +119,8 @@ void animateEnemy(GameScene& g, eng::Sprite* s, int step) {
             }
             return;
         case power_up::kKind:
-            if (step < kStripSteps) s->setTextureRect(eng::Rect(g.tileSize * float(step), 0, g.tileSize, g.tileSize));
+            if (step < kStripSteps)
+                s->setTextureRect(eng::Rect(g.tileSize * float(step), 0, g.tileSize, g.tileSize));
             return;
         case enemy::kGuardian:
             if (g.bossFightStarted) g.calcEndGegner(s, step);
@@ -138,7 +155,8 @@ void animateMapObject(GameScene& g, eng::Sprite* s, int step) {
         case map_object::kCollected: {
             Collectable c(*s);
             // Only a coin still in play turns to its other row, once a cycle.
-            if (static_cast<int>(c.kind) == map_object::kCoin && step == 0) c.sheetRow = c.sheetRow == 0.f ? T : 0.f;
+            if (static_cast<int>(c.kind) == map_object::kCoin && step == 0)
+                c.sheetRow = c.sheetRow == 0.f ? T : 0.f;
             s->setTextureRect(eng::Rect(x, c.sheetRow, T, T));
             return;
         }
@@ -179,7 +197,8 @@ void animateFlag(eng::Sprite* flag, int step) {
     const eng::Texture* t = flag->texture();
     if (!t) return;
     const float cell = static_cast<float>(t->pixelsWide()) / 8.f;
-    flag->setTextureRect(eng::Rect(cell * static_cast<float>(step), 0, cell - 1.f, static_cast<float>(t->pixelsHigh())));
+    flag->setTextureRect(
+        eng::Rect(cell * static_cast<float>(step), 0, cell - 1.f, static_cast<float>(t->pixelsHigh())));
 }
 
 }  // namespace
@@ -207,16 +226,22 @@ void beat(GameScene& g) {
 
 }  // namespace level::obj
 
-void GameScene::Animation() { level::obj::beat(*this); }
+void GameScene::Animation() {
+    level::obj::beat(*this);
+}
 
 // ---- idle effects ---------------------------------------------------------------------------
 
 namespace {
 
-eng::Sprite* asSprite(eng::Node* node) { return dynamic_cast<eng::Sprite*>(node); }
+eng::Sprite* asSprite(eng::Node* node) {
+    return dynamic_cast<eng::Sprite*>(node);
+}
 
 // Eased in and out at rate 2.
-eng::Ptr<eng::Action> eased(const eng::Ptr<eng::ActionInterval>& a) { return eng::EaseInOut::create(a, 2.f); }
+eng::Ptr<eng::Action> eased(const eng::Ptr<eng::ActionInterval>& a) {
+    return eng::EaseInOut::create(a, 2.f);
+}
 
 eng::Ptr<eng::Action> forever(const eng::Ptr<eng::Action>& a, const eng::Ptr<eng::Action>& b) {
     return eng::RepeatForever::create(eng::Sequence::create(a, b));
@@ -235,11 +260,13 @@ void GameScene::effektBush2(eng::Node* node) {
 void GameScene::effektBush(eng::Node* node) {
     // Leans to twice its start skew the other way and back.
     const float s = -2.f * node->skewX();
-    node->runAction(forever(eased(eng::SkewTo::create(5.f, s, 1.f)), eased(eng::SkewTo::create(5.f, -s, 1.f))));
+    node->runAction(
+        forever(eased(eng::SkewTo::create(5.f, s, 1.f)), eased(eng::SkewTo::create(5.f, -s, 1.f))));
 }
 
 void GameScene::effektGrass(eng::Node* node) {
-    node->runAction(forever(eased(eng::SkewTo::create(2.f, 15.f, 0.f)), eased(eng::SkewTo::create(2.f, -15.f, 0.f))));
+    node->runAction(
+        forever(eased(eng::SkewTo::create(2.f, 15.f, 0.f)), eased(eng::SkewTo::create(2.f, -15.f, 0.f))));
 }
 
 void GameScene::effektBockerl(eng::Node* node) {
@@ -247,7 +274,9 @@ void GameScene::effektBockerl(eng::Node* node) {
     const eng::Sprite* s = asSprite(node);
     if (s && static_cast<int>(s->objKind) == level::obj::map_object::kPineCone)
         node->runAction(forever(eng::RotateBy::create(1.2f, -25.f), eng::RotateBy::create(1.2f, 25.f)));
-    node->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        eng::MoveBy::create(0.6f, eng::Vec2(0.f, 3.f * u)), eng::MoveBy::create(0.6f, eng::Vec2(0.f, -3.f * u)),
-        eng::MoveBy::create(0.6f, eng::Vec2(0.f, 2.f * u)), eng::MoveBy::create(0.6f, eng::Vec2(0.f, -2.f * u)))));
+    node->runAction(eng::RepeatForever::create(
+        eng::Sequence::create(eng::MoveBy::create(0.6f, eng::Vec2(0.f, 3.f * u)),
+                              eng::MoveBy::create(0.6f, eng::Vec2(0.f, -3.f * u)),
+                              eng::MoveBy::create(0.6f, eng::Vec2(0.f, 2.f * u)),
+                              eng::MoveBy::create(0.6f, eng::Vec2(0.f, -2.f * u)))));
 }

@@ -59,7 +59,7 @@ constexpr double kHalf = 0.5;
 constexpr float kWalkAfter = 0.75f;  // the wizard walks once the bar fell below this
 
 // ---- the guardian ----------------------------------------------------------------------
-constexpr float kBeatenPhase = 10.f;   // its phase from the fatal hit on
+constexpr float kBeatenPhase = 10.f;     // its phase from the fatal hit on
 constexpr float kLastDeathPhase = 22.f;  // death pictures 01 to 12, then the last one stays
 // Its walking speed after a hit grows with the hits taken (u, plus a pixel share).
 constexpr double kSpeedPerPhase = 0.5;
@@ -84,8 +84,8 @@ constexpr int kLastRisingPicture = 13;
 constexpr int kLiftOffStart = 50;
 constexpr int kLiftOffPictures = 56;
 constexpr int kLiftOffEnd = 66;
-constexpr float kLiftOffRise = 5.f;  // u
-constexpr float kWalkSpeed = 1.f;    // u
+constexpr float kLiftOffRise = 5.f;     // u
+constexpr float kWalkSpeed = 1.f;       // u
 constexpr float kFastWalkSpeed = 1.5f;  // u
 // Blocks higher than this on the tower's map break at the lift-off.
 constexpr float kBlocksAbove = 5000.f;  // u
@@ -98,11 +98,19 @@ constexpr double kDegreesPerRadian = 57.2958;
 // The level won, the player fades out.
 constexpr float kPlayerFadeSeconds = 5.f;
 
-bool isWizard(const GameScene& g) { return g.gui->levelNumber == kWizardLevel; }
-double barOf(const GameScene& g) { return g.gui->wizardBalken ? double(g.gui->wizardBalken->scaleX()) : 0.0; }
+bool isWizard(const GameScene& g) {
+    return g.gui->levelNumber == kWizardLevel;
+}
+double barOf(const GameScene& g) {
+    return g.gui->wizardBalken ? double(g.gui->wizardBalken->scaleX()) : 0.0;
+}
 
-void play(const char* sound) { eng::AudioPlayer::shared().playEffect(sound); }
-void show(eng::Sprite* s, const char* pattern, int number) { s->setDisplayFrameWithName(eng::format(pattern, number)); }
+void play(const char* sound) {
+    eng::AudioPlayer::shared().playEffect(sound);
+}
+void show(eng::Sprite* s, const char* pattern, int number) {
+    s->setDisplayFrameWithName(eng::format(pattern, number));
+}
 
 void addArm(GameScene& g, eng::Sprite* guardian) {
     eng::Ptr<eng::Sprite> arm = eng::Sprite::createWithSpriteFrameName("Guardian_Arm.png");
@@ -172,7 +180,8 @@ void guardianAfterHit(GameScene& g, eng::Sprite* s) {
 
 // Flying and hurt below half it shoots on the wing, else standing.
 const char* wizardPictures(const GameScene& g, const Guardian& words) {
-    return barOf(g) < kHalf && words.flying == 1 ? "Wizard_Shoot_fly_00%02d.png" : "Wizard_Shoot_stand_00%02d.png";
+    return barOf(g) < kHalf && words.flying == 1 ? "Wizard_Shoot_fly_00%02d.png"
+                                                 : "Wizard_Shoot_stand_00%02d.png";
 }
 
 void fireLightning(GameScene& g, eng::Sprite* s) {
@@ -248,13 +257,16 @@ void wizardTick(GameScene& g, eng::Sprite* s) {
 void burstTowerBlocks(GameScene& g) {
     const float T = g.tileSize, u = g.unit;
     for (const eng::Ptr<eng::Sprite>& s : *g.mapObjects) {
-        if (static_cast<int>(s->objKind) != map_object::kStoneBlock || !(s->positionY() > kBlocksAbove * u)) continue;
+        if (static_cast<int>(s->objKind) != map_object::kStoneBlock || !(s->positionY() > kBlocksAbove * u))
+            continue;
         const int col = static_cast<int>((s->positionX() - 0.5f * T) / T);
-        const int row = static_cast<int>(std::lround((T * (g.levelHeightTiles + 1.5f) - (s->positionY() - 0.15f * T)) / T));
+        const int row = static_cast<int>(
+            std::lround((T * (g.levelHeightTiles + 1.5f) - (s->positionY() - 0.15f * T)) / T));
         if (level::tileAt(g.itemsLayer, col, row) != tile::kStoneBlock) continue;
         g.itemsLayer->removeTileAt(col, row);
         s->setVisible(false);
-        g.startStoneeffekt(s->position(), static_cast<int>(s->objPhase), s->tag(), static_cast<int>(s->objKind));
+        g.startStoneeffekt(s->position(), static_cast<int>(s->objPhase), s->tag(),
+                           static_cast<int>(s->objKind));
         s->setPosition(s->position() + eng::Vec2(90000.f, 0.f));
     }
 }
@@ -348,13 +360,16 @@ void startFight(GameScene& g) {
     g.scrollLimitLeft += g.zoomOffsetX;
 
     g.levelOffSet(shift.x, shift.y);
-    if (g.goalRainbow) g.goalRainbow->setPosition(g.goalRainbow->position() + eng::Vec2(-kRainbowAside * u, -shift.y));
+    if (g.goalRainbow)
+        g.goalRainbow->setPosition(g.goalRainbow->position() + eng::Vec2(-kRainbowAside * u, -shift.y));
     g.setTouchEnabled(true);
 }
 
 }  // namespace level::obj
 
-void GameScene::StartBossFight() { level::obj::startFight(*this); }
+void GameScene::StartBossFight() {
+    level::obj::startFight(*this);
+}
 
 void GameScene::calcEndGegner(eng::Sprite* guardian, int step) {
     if (!guardian) return;

@@ -59,7 +59,7 @@ constexpr float kHandAhead = 10.f;   // u before the player, one tile above his 
 constexpr float kHookRange = 100.f;  // u
 constexpr float kHookStep = 20.f;    // u a frame
 constexpr float kHookLastStep = 10.f;
-constexpr float kSegmentGap = 7.f;   // pixels of hook length, whatever the unit
+constexpr float kSegmentGap = 7.f;  // pixels of hook length, whatever the unit
 constexpr double kDegreesPerRadian = 57.29578;
 // The hook's opacity once its impact has been heard in this grab.
 constexpr uint8_t kHookLanded = 254;
@@ -226,7 +226,8 @@ void drawRope(GameScene& g) {
     const float T = g.tileSize, u = g.unit;
     const eng::Vec2 R = ringOnScreen(g, ring);
     const eng::Vec2 feet = g.player->position();
-    const eng::Vec2 H(g.player->scaleX() > 0.f ? feet.x + kHandAhead * u : feet.x - kHandAhead * u, feet.y + T);
+    const eng::Vec2 H(g.player->scaleX() > 0.f ? feet.x + kHandAhead * u : feet.x - kHandAhead * u,
+                      feet.y + T);
 
     // The hook flies out in five frames and stays at the ring.
     const float range = kHookRange * u;
@@ -269,6 +270,12 @@ void drawRope(GameScene& g) {
 
 }  // namespace level::obj
 
-void GameScene::checkRope() { level::obj::ringSearch(*this); }
-eng::Vec2 GameScene::calcSchwingen() { return level::obj::swing(*this); }
-void GameScene::calcSeil() { level::obj::drawRope(*this); }
+void GameScene::checkRope() {
+    level::obj::ringSearch(*this);
+}
+eng::Vec2 GameScene::calcSchwingen() {
+    return level::obj::swing(*this);
+}
+void GameScene::calcSeil() {
+    level::obj::drawRope(*this);
+}

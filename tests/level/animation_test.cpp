@@ -21,11 +21,12 @@ namespace tile = level::tile;
 // candle; level 4 has the candles' sheet.
 pack::LevelFixture zoo() {
     pack::LevelFixture map = play_test::wideMap({"..S......."});
-    const int kinds[] = {tile::kSmallFry, tile::kSpiky,     tile::kPincher, tile::kFireball,
-                         tile::kRedSnail, tile::kBlueSnail, tile::kWasp,    tile::kBumblebee,
+    const int kinds[] = {tile::kSmallFry, tile::kSpiky,     tile::kPincher,  tile::kFireball,
+                         tile::kRedSnail, tile::kBlueSnail, tile::kWasp,     tile::kBumblebee,
                          tile::kFish,     tile::kBird,      tile::kJellyfish};
     int c = 4;
-    for (int kind : kinds) map.set(Layer::Info, c++, kind == tile::kFish || kind == tile::kBird ? 12 : 15, kind);
+    for (int kind : kinds)
+        map.set(Layer::Info, c++, kind == tile::kFish || kind == tile::kBird ? 12 : 15, kind);
     map.set(Layer::Info, 5, 6, tile::kRedPortal1);
     map.set(Layer::Info, 8, 6, tile::kBluePortal1);
     map.set(Layer::Info, 11, 10, tile::kCandle);
@@ -73,6 +74,7 @@ struct Cycle {
 
 TEST_F(Beat, EachEnemyKindsPicturesOverSixteenTicks) {
     namespace enemy = level::obj::enemy;
+    // clang-format off
     const Cycle cycles[] = {
         {enemy::kSmallFry, "SmallFry_000%d.png", "876543218765432187654321"},
         {enemy::kSpiky, "Spikey000%d.png", "876543218765432187654321"},
@@ -86,6 +88,7 @@ TEST_F(Beat, EachEnemyKindsPicturesOverSixteenTicks) {
         {enemy::kBird, "Bird_0%d.png", "123456781234567812345678"},
         {enemy::kJellyfish, "JellyFish_0%d.png", "123456781234567812345678"},
     };
+    // clang-format on
     ASSERT_TRUE(start());
     ASSERT_LT(done, 8);
     std::map<int, std::string> seen;

@@ -34,9 +34,21 @@ pack::LevelFixture everyKind() {
 
 // 640 x 400: the layer's scale 1.25 leaves whole-pixel margins, 64 across
 // and -80 up, so every edge is exact.
-play_test::Try marginWindow() { return play_test::inWindow(640, 400); }
+play_test::Try marginWindow() {
+    return play_test::inWindow(640, 400);
+}
 
-enum class Set { GoalRainbow, StartRainbow, WaterSurface, MapObject, Decoration, Portal, Enemy, Platform, WaterLayer };
+enum class Set {
+    GoalRainbow,
+    StartRainbow,
+    WaterSurface,
+    MapObject,
+    Decoration,
+    Portal,
+    Enemy,
+    Platform,
+    WaterLayer
+};
 enum class Edge { Left, Right, Bottom, Top };
 
 struct EdgeCase {
@@ -50,15 +62,24 @@ class CullingEdges : public PlayTest, public ::testing::WithParamInterface<EdgeC
 protected:
     eng::Node* nodeOf(Set s) const {
         switch (s) {
-            case Set::GoalRainbow: return g->goalRainbow;
-            case Set::StartRainbow: return g->startRainbow;
-            case Set::WaterSurface: return g->waterSurfaces->at(0);
-            case Set::MapObject: return g->mapObjects->at(0);
-            case Set::Decoration: return g->decorations->at(0);
-            case Set::Portal: return g->portals->at(0);
-            case Set::Enemy: return g->enemies->at(0);
-            case Set::Platform: return g->platforms->at(0);
-            case Set::WaterLayer: return g->waterLayers->at(0);
+            case Set::GoalRainbow:
+                return g->goalRainbow;
+            case Set::StartRainbow:
+                return g->startRainbow;
+            case Set::WaterSurface:
+                return g->waterSurfaces->at(0);
+            case Set::MapObject:
+                return g->mapObjects->at(0);
+            case Set::Decoration:
+                return g->decorations->at(0);
+            case Set::Portal:
+                return g->portals->at(0);
+            case Set::Enemy:
+                return g->enemies->at(0);
+            case Set::Platform:
+                return g->platforms->at(0);
+            case Set::WaterLayer:
+                return g->waterLayers->at(0);
         }
         return nullptr;
     }
@@ -72,7 +93,8 @@ TEST_P(CullingEdges, HidesExactlyOutsideTheWindow) {
     ASSERT_EQ(zx, 64.f);
     ASSERT_EQ(zy, -80.f);
     eng::Node* n = nodeOf(c.set);
-    const float w = c.set == Set::WaterSurface ? g->waterSurfaces->at(0)->bounds.size.width : n->contentSize().width;
+    const float w =
+        c.set == Set::WaterSurface ? g->waterSurfaces->at(0)->bounds.size.width : n->contentSize().width;
     const float h = n->contentSize().height;
     // The window's edges for the set; the water's surface and layers and the
     // rainbows have no vertical bound, the portals a whole width as margin.
@@ -80,17 +102,24 @@ TEST_P(CullingEdges, HidesExactlyOutsideTheWindow) {
     float edge = 0.f;
     bool across = c.edge == Edge::Left || c.edge == Edge::Right;
     switch (c.set) {
-        case Set::GoalRainbow: edge = W + half - zx; break;
-        case Set::StartRainbow: edge = zx - half; break;
+        case Set::GoalRainbow:
+            edge = W + half - zx;
+            break;
+        case Set::StartRainbow:
+            edge = zx - half;
+            break;
         case Set::WaterSurface:
-        case Set::WaterLayer: edge = c.edge == Edge::Left ? zx - w : W - zx; break;
-        case Set::Portal: edge = c.edge == Edge::Left ? zx - w : W + w - zx; break;
+        case Set::WaterLayer:
+            edge = c.edge == Edge::Left ? zx - w : W - zx;
+            break;
+        case Set::Portal:
+            edge = c.edge == Edge::Left ? zx - w : W + w - zx;
+            break;
         default:
             if (c.edge == Edge::Left) edge = zx - half;
             if (c.edge == Edge::Right) edge = W + half - zx;
             if (c.edge == Edge::Bottom) edge = zy - h / 2.f;
-            if (c.edge == Edge::Top)
-                edge = (c.set == Set::Enemy ? W : 1.5f * H) + h / 2.f - zy;
+            if (c.edge == Edge::Top) edge = (c.set == Set::Enemy ? W : 1.5f * H) + h / 2.f - zy;
     }
     const float inward = c.edge == Edge::Left || c.edge == Edge::Bottom ? 1.f : -1.f;
     const eng::Vec2 offset = onMap(c.set) ? g->tileMap->position() : eng::Vec2();
@@ -107,6 +136,7 @@ TEST_P(CullingEdges, HidesExactlyOutsideTheWindow) {
     EXPECT_FALSE(seenAt(edge - inward)) << "a pixel outside";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sets, CullingEdges,
     ::testing::Values(EdgeCase{"goal_rainbow_right", Set::GoalRainbow, Edge::Right, false},
@@ -130,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"water_layer_left", Set::WaterLayer, Edge::Left, false},
                       EdgeCase{"water_layer_right", Set::WaterLayer, Edge::Right, false}),
     [](const ::testing::TestParamInfo<EdgeCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 TEST_F(PlayTest, UnboundedSidesNeverHide) {
     ASSERT_TRUE(play(everyKind()));
@@ -216,10 +247,10 @@ TEST_P(GraphicsLevel, ShowsWhatItsLevelKeepsAndDrawsEachLevelSheetOnce) {
     const std::map<const eng::Texture*, int> calls = drawCallsPerSheet(&total);
     ASSERT_GT(total, 0u);
     int batchSheets = 0;
-    for (eng::SpriteBatch* b : {g->costumeBatch, g->enemyBatch, g->itemBlockBatch, g->stoneBatch1, g->stoneBatch2,
-                                g->stoneBatch3, g->clockBatch, g->jumpHigherBatch, g->runFasterBatch,
-                                g->invulnerableBatch, g->coinBatch, g->coneBatch, g->potBatch, g->flagBatch,
-                                g->dustBatch}) {
+    for (eng::SpriteBatch* b :
+         {g->costumeBatch, g->enemyBatch, g->itemBlockBatch, g->stoneBatch1, g->stoneBatch2, g->stoneBatch3,
+          g->clockBatch, g->jumpHigherBatch, g->runFasterBatch, g->invulnerableBatch, g->coinBatch,
+          g->coneBatch, g->potBatch, g->flagBatch, g->dustBatch}) {
         auto it = calls.find(b->texture());
         if (it == calls.end()) continue;
         ++batchSheets;
@@ -228,12 +259,14 @@ TEST_P(GraphicsLevel, ShowsWhatItsLevelKeepsAndDrawsEachLevelSheetOnce) {
     EXPECT_GE(batchSheets, 6) << "coins, cones, blocks, enemies, power-ups and the player in view";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Levels, GraphicsLevel,
                          ::testing::Values(GraphicsCase{1, false, false, false}, GraphicsCase{2, false, true, true},
                                            GraphicsCase{3, true, true, true}, GraphicsCase{4, true, true, true}),
                          [](const ::testing::TestParamInfo<GraphicsCase>& i) {
                              return "level" + std::to_string(i.param.level);
                          });
+// clang-format on
 
 TEST_F(PlayTest, ALevelTheGameDoesNotKnowIsKeptButChangesNoLooks) {
     play_test::Try t = play_test::playTry();

@@ -31,10 +31,12 @@ inline void handOver(GameScene& g) {
     g.startMode = 2;
     g.swimFrames = 0;
     g.bossFightStarted = true;
-    eng::Ptr<eng::LayerColor> black = eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), g.winWidth, g.winHeight);
+    eng::Ptr<eng::LayerColor> black =
+        eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), g.winWidth, g.winHeight);
     black->setOpacity(0);
     g.addChild(black, 10);
-    black->runAction(eng::Sequence::create(eng::FadeIn::create(1.f), eng::CallFunc::create(&g, &GameScene::StartBossFight),
+    black->runAction(eng::Sequence::create(eng::FadeIn::create(1.f),
+                                           eng::CallFunc::create(&g, &GameScene::StartBossFight),
                                            eng::DelayTime::create(0.5f), eng::FadeOut::create(1.f)));
     g.runSpeedLeft = 0.f;
     g.runSpeedRight = -2.f * std::fabs(g.runSpeedRight);

@@ -79,7 +79,8 @@ class Arena : public GuardianFight, public ::testing::WithParamInterface<ArenaCa
 
 TEST_P(Arena, PutsTheWorldWhereTheFightIs) {
     const ArenaCase& c = GetParam();
-    ASSERT_TRUE(play(c.level == 64 ? tower() : guardianLevel(), onLevel(c.level, c.graphics, c.width, c.height)));
+    ASSERT_TRUE(
+        play(c.level == 64 ? tower() : guardianLevel(), onLevel(c.level, c.graphics, c.width, c.height)));
     const float cameraBefore = g->cameraOffsetY;
     const eng::Vec2 rainbow = g->goalRainbow->position();
     const eng::Vec2 guardianOnMap = guardianOf(*g)->position() - g->tileMap->position();
@@ -125,6 +126,7 @@ TEST_P(Arena, PutsTheWorldWhereTheFightIs) {
 
 // 800 x 480: layer scale 1.5, zoom margin 133.33; the right limit gains the
 // window's extra width and both lose the margin.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Levels, Arena,
     ::testing::Values(
@@ -137,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArenaCase{"level64_graphics2", 64, 2, 480, 320, {-329.5f, -5061}, {96, 44}, -540, -330, false, false,
                   false}),
     [](const ::testing::TestParamInfo<ArenaCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 // ---- a guardian's fight -----------------------------------------------------------------------
 
@@ -242,7 +245,8 @@ class Wizard : public GuardianFight {
 protected:
     // The wizard's picture now: "stand 3", "fly 1", "liftoff 2".
     std::string picture() const {
-        const char* kinds[] = {"Wizard_Shoot_stand_%04d.png", "Wizard_Shoot_fly_%04d.png", "Wizard_liftoff_%04d.png"};
+        const char* kinds[] = {"Wizard_Shoot_stand_%04d.png", "Wizard_Shoot_fly_%04d.png",
+                               "Wizard_liftoff_%04d.png"};
         const char* names[] = {"stand", "fly", "liftoff"};
         for (int k = 0; k < 3; ++k)
             for (int n = 1; n <= 13; ++n) {
@@ -337,10 +341,10 @@ TEST_F(Wizard, RestsThenShootsEveryOtherCycleThenLiftsOffAndFlies) {
         ++ticks;
     }
     EXPECT_EQ(ticks, 16);
-    EXPECT_EQ(liftOff, (std::vector<std::string>{"liftoff 1", "liftoff 2", "liftoff 3", "liftoff 4", "liftoff 5",
-                                                 "liftoff 5", "liftoff 5", "liftoff 5", "liftoff 5", "liftoff 5",
-                                                 "liftoff 5", "liftoff 5", "liftoff 5", "liftoff 5", "liftoff 5",
-                                                 "liftoff 5"}));
+    EXPECT_EQ(liftOff, (std::vector<std::string>{"liftoff 1", "liftoff 2", "liftoff 3", "liftoff 4",
+                                                 "liftoff 5", "liftoff 5", "liftoff 5", "liftoff 5",
+                                                 "liftoff 5", "liftoff 5", "liftoff 5", "liftoff 5",
+                                                 "liftoff 5", "liftoff 5", "liftoff 5", "liftoff 5"}));
     EXPECT_EQ(std::fabs(words.speed), 1.5f * g->unit);
     // Flying and hurt below half, he shoots every cycle, on the wing (once
     // a cycle he had begun resting has run out).

@@ -60,6 +60,7 @@ TEST_P(RunRate, StepsTheCounterBySpeed) {
     EXPECT_EQ(g->idleFrames, 1);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Speeds, RunRate,
     ::testing::Values(RateCase{"full_speed", 234.667f, false, true, 1.f}, RateCase{"from_150", 150.f, false, true, 1.f},
@@ -68,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"ice_starting", 32.f, true, true, 1.5f}, RateCase{"ice_braking", 32.f, true, false, 0.5f},
                       RateCase{"ice_fast", 120.f, true, true, 0.75f}),
     [](const ::testing::TestParamInfo<RateCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 TEST_F(PlayerEffects, AtFullSpeedEachRunPictureShowsFiveOrSixFrames) {
     ASSERT_TRUE(start());
@@ -142,7 +144,8 @@ TEST_F(PlayerEffects, RopeCycleSwingsForthAndBackOverFortyFrames) {
             last = g->playerFrame;
         }
         const int b = steering ? 14 : 19;
-        EXPECT_EQ(changes, (std::vector<int>{b, b + 1, b + 2, b + 3, b + 4, b + 3, b + 2, b + 1})) << steering;
+        EXPECT_EQ(changes, (std::vector<int>{b, b + 1, b + 2, b + 3, b + 4, b + 3, b + 2, b + 1}))
+            << steering;
         EXPECT_EQ(g->animFrames, 0.f);
         EXPECT_EQ(g->idleFrames, 1);
     }
@@ -214,6 +217,7 @@ TEST_P(Trail, ShowsWhatThePowerUpChanges) {
     EXPECT_EQ(made[0]->position(), onMap());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     States, Trail,
     ::testing::Values(
@@ -227,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         TrailCase{"on_the_rope", true, true, true, false, false, false, true, false, "Pobb_Jump_0001.png", false},
         TrailCase{"player_unseen", true, true, false, false, true, false, false, true, "Pobb_Run_0004.png", false}),
     [](const ::testing::TestParamInfo<TrailCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 // ---- the invulnerability pulse -------------------------------------------------------------
 

@@ -43,8 +43,8 @@ struct Cue {
 // Run right; jump, and at the top of the jump grab the ring; let go high on
 // the swing. In the arena: three hits; run right under the gem and jump.
 const std::vector<Cue> kScript = {
-    {0, Act::SteerRight}, {20, Act::JumpDown},   {24, Act::JumpUp},     {30, Act::Tap},
-    {74, Act::Tap},       {160, Act::Hit},       {220, Act::Hit},       {280, Act::Hit},
+    {0, Act::SteerRight},  {20, Act::JumpDown},    {24, Act::JumpUp},     {30, Act::Tap},
+    {74, Act::Tap},        {160, Act::Hit},        {220, Act::Hit},       {280, Act::Hit},
     {300, Act::SteerLift}, {300, Act::SteerRight}, {380, Act::SteerLift}, {420, Act::JumpDown},
     {430, Act::JumpUp},
 };
@@ -145,10 +145,18 @@ protected:
         for (int tick = 0; tick <= kTicks; ++tick) {
             for (; next < kScript.size() && kScript[next].tick == tick; ++next) {
                 switch (kScript[next].act) {
-                    case Act::SteerRight: steerRight(); break;
-                    case Act::SteerLift: steerLift(); break;
-                    case Act::JumpDown: jumpTouch(); break;
-                    case Act::JumpUp: jumpLift(); break;
+                    case Act::SteerRight:
+                        steerRight();
+                        break;
+                    case Act::SteerLift:
+                        steerLift();
+                        break;
+                    case Act::JumpDown:
+                        jumpTouch();
+                        break;
+                    case Act::JumpUp:
+                        jumpLift();
+                        break;
                     case Act::Tap:
                         jumpTouch();
                         jumpLift();
@@ -186,13 +194,13 @@ protected:
             }
             if (!touched && touchesGem()) {
                 touched = true;
-                record << "gem touched " << tick << " at " << g->gem->positionX() << "," << g->gem->positionY()
-                       << "\n";
+                record << "gem touched " << tick << " at " << g->gem->positionX() << ","
+                       << g->gem->positionY() << "\n";
             }
         }
         record << "hook strikes " << played("ShootHookImpact.ogg") << " guardian phase "
-               << level::obj::Guardian(*guardian).phase << " map y moved " << g->tileMap->positionY() - mapYAtStart
-               << " beat step " << GameScene::animationStep << "\n";
+               << level::obj::Guardian(*guardian).phase << " map y moved "
+               << g->tileMap->positionY() - mapYAtStart << " beat step " << GameScene::animationStep << "\n";
         return feet;
     }
     std::ostringstream record;

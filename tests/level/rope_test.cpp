@@ -63,7 +63,9 @@ protected:
         const double a = kPi / 2 + degrees * kPi / 180.0;
         return {static_cast<float>(121.0 * std::cos(a)), static_cast<float>(121.0 * std::sin(a))};
     }
-    void standOnGround() { g->player->setPositionY(g->tileMap->positionY() + 2.f * g->tileSize + 2.f * g->unit); }
+    void standOnGround() {
+        g->player->setPositionY(g->tileMap->positionY() + 2.f * g->tileSize + 2.f * g->unit);
+    }
     int visibleSegments() const {
         int n = 0;
         for (const eng::Ptr<eng::Sprite>& s : *g->ropeSegments) n += s->isVisible() ? 1 : 0;
@@ -105,6 +107,7 @@ TEST_P(RingSearch, PicksTheNearestRingAboveInReach) {
 
 // Distances are compared with the best so far cut to whole pixels: 80.7
 // makes the best 80, which 80.4 does not beat but 79.9 does.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rings, RingSearch,
     ::testing::Values(SearchCase{"first_of_a_tie_in_whole_pixels", {{0.f, 80.7f}, {0.f, 80.4f}}, 0},
@@ -114,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"just_in_reach", {{0.f, 149.5f}}, 0},
                       SearchCase{"at_the_reach", {{0.f, 150.f}}, -1}),
     [](const ::testing::TestParamInfo<SearchCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 TEST_F(Rope, ARingOutOfReachFadesOut) {
     ASSERT_TRUE(start());
@@ -198,9 +202,11 @@ TEST_P(Hook, FliesOutInFiveFramesAndStrikesOnce) {
     EXPECT_EQ(visibleSegments(), 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Windows, Hook,
                          ::testing::Values(HookCase{"u1", 480, 320, 15}, HookCase{"u2", 1280, 800, 29}),
                          [](const ::testing::TestParamInfo<HookCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 // ---- the pendulum -------------------------------------------------------------------------
 
@@ -274,6 +280,7 @@ TEST_P(LetGo, NeverLeftOfTheRing) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Starts, LetGo,
     ::testing::Values(LetGoCase{"at_rest_left", -30.0, 0.f, true},
@@ -282,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LetGoCase{"at_rest_high_on_the_right", 60.0, 0.f, false},
                       LetGoCase{"swinging_right_from_the_right", 20.0, 40.f, false}),
     [](const ::testing::TestParamInfo<LetGoCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 TEST_F(Rope, ASwingThatDiesOutJustRightOfTheLowestPointLetsGo) {
     ASSERT_TRUE(start());
