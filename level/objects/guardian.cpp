@@ -54,12 +54,10 @@ constexpr float kRainbowAside = 850.f;  // u
 
 // ---- the bar -------------------------------------------------------------------------
 // Thresholds on the bar's scale itself, not on a share of its full length.
-constexpr double kBeaten = 0.05;
 constexpr double kHalf = 0.5;
 constexpr float kWalkAfter = 0.75f;  // the wizard walks once the bar fell below this
 
 // ---- the guardian ----------------------------------------------------------------------
-constexpr float kBeatenPhase = 10.f;     // its phase from the fatal hit on
 constexpr float kLastDeathPhase = 22.f;  // death pictures 01 to 12, then the last one stays
 // Its walking speed after a hit grows with the hits taken (u, plus a pixel share).
 constexpr double kSpeedPerPhase = 0.5;
@@ -146,7 +144,7 @@ void dropGem(GameScene& g, const eng::Sprite* guardian) {
 
 void guardianTick(GameScene& g, eng::Sprite* s, int step) {
     Guardian words(*s);
-    if (barOf(g) >= kBeaten) {
+    if (barOf(g) >= guardian::kBarBeaten) {
         // Reacting to a hit it stands; walking it runs and swings its arm.
         const bool still = g.gui->inputBlocked || words.speed == 0.f;
         if (still) {
@@ -158,11 +156,11 @@ void guardianTick(GameScene& g, eng::Sprite* s, int step) {
         }
         return;
     }
-    if (words.phase == kBeatenPhase) dropGem(g, s);
+    if (words.phase == guardian::kBeatenPhase) dropGem(g, s);
     if (g.guardianArm) g.guardianArm->setVisible(false);
     words.phase += 1.f;
     if (words.phase <= kLastDeathPhase)
-        show(s, "Guardian_death_00%02d.png", static_cast<int>(words.phase - kBeatenPhase));
+        show(s, "Guardian_death_00%02d.png", static_cast<int>(words.phase - guardian::kBeatenPhase));
 }
 
 void guardianAfterHit(GameScene& g, eng::Sprite* s) {
@@ -180,8 +178,8 @@ void guardianAfterHit(GameScene& g, eng::Sprite* s) {
 
 // Flying and hurt below half it shoots on the wing, else standing.
 const char* wizardPictures(const GameScene& g, const Guardian& words) {
-    return barOf(g) < kHalf && words.flying == 1 ? "Wizard_Shoot_fly_00%02d.png"
-                                                 : "Wizard_Shoot_stand_00%02d.png";
+    return barOf(g) < kHalf && words.flying == guardian::kFlying ? "Wizard_Shoot_fly_00%02d.png"
+                                                                 : "Wizard_Shoot_stand_00%02d.png";
 }
 
 void fireLightning(GameScene& g, eng::Sprite* s) {
@@ -219,7 +217,7 @@ void fireLightning(GameScene& g, eng::Sprite* s) {
 }
 
 void wizardTick(GameScene& g, eng::Sprite* s) {
-    if (g.gui->inputBlocked || barOf(g) < kBeaten) return;
+    if (g.gui->inputBlocked || barOf(g) < guardian::kBarBeaten) return;
     Guardian words(*s);
     int& k = words.cycleFrame;
 
@@ -228,7 +226,7 @@ void wizardTick(GameScene& g, eng::Sprite* s) {
         if (k < kLiftOffPictures) show(s, "Wizard_liftoff_00%02d.png", k - kLiftOffStart);
         if (k >= kLiftOffEnd) {
             k = 1;
-            words.flying = 1;
+            words.flying = guardian::kFlying;
         }
         return;
     }
@@ -243,7 +241,7 @@ void wizardTick(GameScene& g, eng::Sprite* s) {
 
     if (++k >= kCycleTicks) {
         k = 1;
-        if (barOf(g) < kHalf && words.flying == 1) {
+        if (barOf(g) < kHalf && words.flying == guardian::kFlying) {
             words.phase = 0.f;  // flying, it shoots every cycle
         } else {
             words.phase += 1.f;
@@ -276,14 +274,14 @@ void wizardAfterHit(GameScene& g, eng::Sprite* s) {
     const float u = g.unit;
     const double bar = barOf(g);
     const float facing = s->scaleX() > 0.f ? 1.f : -1.f;
-    if (bar <= kBeaten) {
+    if (bar <= guardian::kBarBeaten) {
         if (!g.levelFinished && !g.gui->levelLost) {
             g.levelFinished = true;
             g.WonEnd();
             g.player->runAction(eng::FadeOut::create(kPlayerFadeSeconds));
         }
     } else if (bar < kHalf) {
-        if (words.flying != 1) {
+        if (words.flying != guardian::kFlying) {
             burstTowerBlocks(g);
             s->setPosition(s->position() + eng::Vec2(0.f, kLiftOffRise * u));
             words.cycleFrame = kLiftOffStart;
@@ -311,7 +309,7 @@ void placeGuardian(GameScene& g, const ScanCell& at) {
     } else {
         words.speed = 1.25f * g.unit;
         guardian->setAnchorPoint({0.57f, 0.11f});
-        words.phase = 1;  // no hit taken
+        words.phase = guardian::kNoHitYet;
     }
     guardian->setPosition(at.onLayer({at.X(0.5f), at.Y(0.f)}));
     words.state = enemy::kGuardian;
