@@ -122,7 +122,7 @@ void stomp(GameScene& g, eng::Sprite& s) {
 
 void hurt(GameScene& g, const eng::Sprite& s) {
     if (g.invulnerableFrames != 0 || isShell(s.objKind)) return;
-    if (s.objKind == enemy::kGuardian && s.objPhase >= guardian::kBeaten) return;
+    if (s.objKind == enemy::kGuardian && s.objPhase >= guardian::kBeatenPhase) return;
     // The cone flies off against the way the enemy heads (it walks x - speed).
     const float u = g.unit;
     dropConePiece(g, g.player->position() + eng::Vec2(0.f, kLostConeHeight * u),

@@ -145,8 +145,12 @@ struct SniperPart {
 };
 
 namespace guardian {
-// The guardian's phase word from the fatal hit on (the wizard's too).
-inline constexpr int kBeaten = 10;
+inline constexpr float kNoHitYet = 1.f;     // a guardian's phase before its first hit
+inline constexpr float kBeatenPhase = 10.f;  // the phase from the fatal hit on (the wizard's too)
+inline constexpr int kFlying = 1;            // the wizard's flying word once he has lifted off
+// The guardian bar's scale (the overlay's `wizardBalken`) at or below which
+// the fight is won; the bar's scale itself, not a share of its length.
+inline constexpr double kBarBeaten = 0.05;
 }  // namespace guardian
 
 struct Guardian {

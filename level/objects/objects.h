@@ -57,6 +57,16 @@ void placeWaterBody(GameScene& g, const ScanCell& at);
 void placeRopeRing(GameScene& g, const ScanCell& at);
 // The rope's segments and its hook, parked far off until a ring is grabbed.
 void makeRope(GameScene& g);
+// Each frame: the nearest ring in reach above the player becomes the target
+// and lights up; the others fade.
+void ringSearch(GameScene& g);
+// While he hangs: the pendulum's move of the player this frame, in the
+// movement step's form (what is taken off his position).
+eng::Vec2 swing(GameScene& g);
+// Each frame: the hook's flight to the ring and the segments along the rope.
+void drawRope(GameScene& g);
+// A puff of dust on the map at p: the short sheet run, started after 0.05 s.
+void dustPuff(GameScene& g, eng::Vec2 p);
 
 // ---- decorations (decorations.cpp) -------------------------------------------------------
 bool isDecoration(int info);

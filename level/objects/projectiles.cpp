@@ -83,9 +83,8 @@ constexpr float kPieceStays = 2.f, kPieceFades = 0.4f;
 // A dust puff's sheet effect starts after this, in seconds.
 constexpr float kPuffDelay = 0.05f;
 
-// The guardian's health is its bar's scale: beaten at or below the first
-// mark, badly hurt at or below the second.
-constexpr double kBeatenBar = 0.05;
+// The guardian's health is its bar's scale: beaten at or below
+// guardian::kBarBeaten, badly hurt at or below this.
 constexpr double kHalfBar = 0.5;
 constexpr int kWizardLevel = 64;
 // The guardian's blink after a hit, in seconds; the wizard fades out when
@@ -108,7 +107,7 @@ eng::Rect playerBoxForBullets(const GameScene& g) {
 bool isWizardLevel(const GameScene& g) { return g.gui->levelNumber == kWizardLevel; }
 
 double barScale(const GameScene& g) { return g.gui->wizardBalken ? g.gui->wizardBalken->scaleX() : 1.0; }
-bool guardianBeaten(const GameScene& g) { return barScale(g) <= kBeatenBar; }
+bool guardianBeaten(const GameScene& g) { return barScale(g) <= guardian::kBarBeaten; }
 
 // ---- cones against enemies ---------------------------------------------------------
 // An enemy's box for cones.
@@ -151,7 +150,7 @@ void strikeWizard(GameScene& g, eng::Sprite& s) {
     if (guardianBeaten(g)) {
         level::play::playEffect("WizardDie.ogg");
         words.speed = 0.f;
-        words.phase = guardian::kBeaten;
+        words.phase = guardian::kBeatenPhase;
         s.runAction(eng::Sequence::create(eng::FadeOut::create(kWizardFades), eng::DelayTime::create(kWizardWaits),
                                           eng::CallFuncN::create(&g, &GameScene::endGegnerHelp)));
         return;
@@ -178,7 +177,7 @@ void strikeGuardian(GameScene& g, eng::Sprite& s, const eng::Sprite& cone) {
     g.Punkte(kGuardianPoints, true);
     words.speed = 0.f;
     if (guardianBeaten(g)) {
-        words.phase = guardian::kBeaten;
+        words.phase = guardian::kBeatenPhase;
         return;
     }
     level::play::playEffect("ShootGuardian.ogg");

@@ -97,6 +97,12 @@ protected:
     }
 
     void step(int ticks = 1) { driver.step(ticks); }
+    // Steps until the level objects' beat has ticked once (it ticks every
+    // 0.07 s: every fifth tick); the ticks it took.
+    int beat() {
+        const int before = GameScene::animationStep;
+        return driver.stepUntil([before] { return GameScene::animationStep != before; }, 10);
+    }
 
     // Fingers in window pixels, origin bottom-left.
     static eng::TouchDispatcher& touches() { return eng::Director::instance().touchDispatcher(); }
