@@ -5,6 +5,7 @@
 #include "app/saved_counter.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/level_tables.h"
 #include "level/objects/movers.h"
 #include "level/objects/object_record.h"
 #include "level_ui/game_gui.h"
@@ -22,8 +23,6 @@ constexpr int kStompSafeFrames = 35;
 // per frame) against the way the enemy heads.
 constexpr float kLostConeSpeed = 1.5f;
 constexpr float kLostConeHeight = 20.f;  // u above his feet
-
-constexpr int kWizardLevel = 64;
 
 // The player's box, by whether he is in the air (after the rise) and swims;
 // in u from his feet, widths in u, heights in tiles.
@@ -46,7 +45,7 @@ eng::Rect enemyBox(const GameScene& g, const eng::Sprite& s) {
     const int kind = static_cast<int>(s.objKind);
     const bool air = g.airborne;
     if (kind == enemy::kGuardian) {
-        if (g.gui->levelNumber == kWizardLevel) return {x - T, y + 5 * u, 2 * T, 4 * T};
+        if (isWizardLevel(g.gui->levelNumber)) return {x - T, y + 5 * u, 2 * T, 4 * T};
         // Grows a little with the level, in pixels.
         const float d = static_cast<float>(g.gui->levelNumber * 0.125 * 0.1);
         const float reach = s.scaleX() == 1.f ? 2.25f * T : 1.25f * T;

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "eng/actions.h"
-#include "eng/audio_player.h"
 #include "eng/log.h"
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/level_tables.h"
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
@@ -29,7 +29,7 @@ namespace level::obj {
 
 namespace {
 
-constexpr int kWizardLevel = 64;
+using level::play::playEffect;
 
 // The wizard starts in a resting cycle.
 constexpr float kWizardFirstCycle = 8.f;
@@ -53,9 +53,9 @@ constexpr float kTreeScale = 1.09f;
 constexpr float kRainbowAside = 850.f;  // u
 
 // ---- the bar -------------------------------------------------------------------------
-// Thresholds on the bar's scale itself, not on a share of its full length.
-constexpr double kHalf = 0.5;
-constexpr float kWalkAfter = 0.75f;  // the wizard walks once the bar fell below this
+// A threshold on the bar's scale itself, not on a share of its full length:
+// the wizard walks once a hit left the bar below it.
+constexpr float kWalkAfter = 0.75f;
 
 // ---- the guardian ----------------------------------------------------------------------
 constexpr float kLastDeathPhase = 22.f;  // death pictures 01 to 12, then the last one stays
@@ -78,10 +78,9 @@ constexpr int kCycleTicks = 26;  // the count that starts the next cycle
 constexpr int kThunderTick = 1;
 constexpr int kFireTick = 14;
 constexpr int kLastRisingPicture = 13;
-// The lift-off counts from 50: pictures 01 to 05, then a hold, flying from 66.
-constexpr int kLiftOffStart = 50;
+// The lift-off (guardian::kLiftOffStart to kLiftOffEnd in his frame word):
+// pictures 01 to 05, then a hold until he flies.
 constexpr int kLiftOffPictures = 56;
-constexpr int kLiftOffEnd = 66;
 constexpr float kLiftOffRise = 5.f;     // u
 constexpr float kWalkSpeed = 1.f;       // u
 constexpr float kFastWalkSpeed = 1.5f;  // u
@@ -93,19 +92,11 @@ constexpr float kStaffUp = 2.3f;
 constexpr float kAimUp = 1.3f;
 constexpr float kLightningSpeed = 4.f;  // u
 constexpr double kDegreesPerRadian = 57.2958;
-// The level won, the player fades out.
-constexpr float kPlayerFadeSeconds = 5.f;
 
 bool isWizard(const GameScene& g) {
-    return g.gui->levelNumber == kWizardLevel;
-}
-double barOf(const GameScene& g) {
-    return g.gui->wizardBalken ? double(g.gui->wizardBalken->scaleX()) : 0.0;
+    return isWizardLevel(g.gui->levelNumber);
 }
 
-void play(const char* sound) {
-    eng::AudioPlayer::shared().playEffect(sound);
-}
 void show(eng::Sprite* s, const char* pattern, int number) {
     s->setDisplayFrameWithName(eng::format(pattern, number));
 }
@@ -125,8 +116,8 @@ void addArm(GameScene& g, eng::Sprite* guardian) {
 
 void dropGem(GameScene& g, const eng::Sprite* guardian) {
     const float T = g.tileSize;
-    play("KillGuardian.ogg");
-    play("GemOutOfGuardian.ogg");
+    playEffect("KillGuardian.ogg");
+    playEffect("GemOutOfGuardian.ogg");
     const float aside = guardian->scaleX() == 1.f ? kGemAside * T : -kGemAside * T;
     const eng::Vec2 at = guardian->position() + eng::Vec2(aside, kGemUp * T) - g.tileMap->position();
     eng::Ptr<eng::Sprite> shine = eng::Sprite::createWithSpriteFrameName("Gem_shine.png");
@@ -144,7 +135,7 @@ void dropGem(GameScene& g, const eng::Sprite* guardian) {
 
 void guardianTick(GameScene& g, eng::Sprite* s, int step) {
     Guardian words(*s);
-    if (barOf(g) >= guardian::kBarBeaten) {
+    if (guardianBar(g) >= guardian::kBarBeaten) {
         // Reacting to a hit it stands; walking it runs and swings its arm.
         const bool still = g.gui->inputBlocked || words.speed == 0.f;
         if (still) {
@@ -178,7 +169,7 @@ void guardianAfterHit(GameScene& g, eng::Sprite* s) {
 
 // Flying and hurt below half it shoots on the wing, else standing.
 const char* wizardPictures(const GameScene& g, const Guardian& words) {
-    return barOf(g) < kHalf && words.flying == guardian::kFlying ? "Wizard_Shoot_fly_00%02d.png"
+    return guardianBar(g) < guardian::kBarHalf && words.flying == guardian::kFlying ? "Wizard_Shoot_fly_00%02d.png"
                                                                  : "Wizard_Shoot_stand_00%02d.png";
 }
 
@@ -186,7 +177,7 @@ void fireLightning(GameScene& g, eng::Sprite* s) {
     const float T = g.tileSize, u = g.unit;
     Guardian words(*s);
     const eng::Vec2 w = s->position(), p = g.player->position();
-    const bool fast = barOf(g) < kHalf;
+    const bool fast = guardianBar(g) < guardian::kBarHalf;
     // He turns to the player (his pictures face left at scale 1).
     if (p.x < w.x && s->scaleX() == -1.f) {
         s->setScaleX(1.f);
@@ -217,14 +208,14 @@ void fireLightning(GameScene& g, eng::Sprite* s) {
 }
 
 void wizardTick(GameScene& g, eng::Sprite* s) {
-    if (g.gui->inputBlocked || barOf(g) < guardian::kBarBeaten) return;
+    if (g.gui->inputBlocked || guardianBar(g) < guardian::kBarBeaten) return;
     Guardian words(*s);
     int& k = words.cycleFrame;
 
-    if (k >= kLiftOffStart) {
+    if (k >= guardian::kLiftOffStart) {
         ++k;
-        if (k < kLiftOffPictures) show(s, "Wizard_liftoff_00%02d.png", k - kLiftOffStart);
-        if (k >= kLiftOffEnd) {
+        if (k < kLiftOffPictures) show(s, "Wizard_liftoff_00%02d.png", k - guardian::kLiftOffStart);
+        if (k >= guardian::kLiftOffEnd) {
             k = 1;
             words.flying = guardian::kFlying;
         }
@@ -232,7 +223,7 @@ void wizardTick(GameScene& g, eng::Sprite* s) {
     }
 
     if (words.phase == 0.f) {
-        if (k == kThunderTick) play("WizardThunderbolt.ogg");
+        if (k == kThunderTick) playEffect("WizardThunderbolt.ogg");
         if (k == kFireTick) fireLightning(g, s);
         show(s, wizardPictures(g, words), k <= kLastRisingPicture ? k : 27 - k);
     } else {
@@ -241,7 +232,7 @@ void wizardTick(GameScene& g, eng::Sprite* s) {
 
     if (++k >= kCycleTicks) {
         k = 1;
-        if (barOf(g) < kHalf && words.flying == guardian::kFlying) {
+        if (guardianBar(g) < guardian::kBarHalf && words.flying == guardian::kFlying) {
             words.phase = 0.f;  // flying, it shoots every cycle
         } else {
             words.phase += 1.f;
@@ -272,19 +263,15 @@ void burstTowerBlocks(GameScene& g) {
 void wizardAfterHit(GameScene& g, eng::Sprite* s) {
     Guardian words(*s);
     const float u = g.unit;
-    const double bar = barOf(g);
+    const double bar = guardianBar(g);
     const float facing = s->scaleX() > 0.f ? 1.f : -1.f;
     if (bar <= guardian::kBarBeaten) {
-        if (!g.levelFinished && !g.gui->levelLost) {
-            g.levelFinished = true;
-            g.WonEnd();
-            g.player->runAction(eng::FadeOut::create(kPlayerFadeSeconds));
-        }
-    } else if (bar < kHalf) {
+        if (!g.levelFinished && !g.gui->levelLost) level::play::winLevel(g);
+    } else if (bar < guardian::kBarHalf) {
         if (words.flying != guardian::kFlying) {
             burstTowerBlocks(g);
             s->setPosition(s->position() + eng::Vec2(0.f, kLiftOffRise * u));
-            words.cycleFrame = kLiftOffStart;
+            words.cycleFrame = guardian::kLiftOffStart;
             words.speed = facing * kFastWalkSpeed * u;
         }
     } else if (g.gui->guardianBarScale < kWalkAfter) {
@@ -294,6 +281,10 @@ void wizardAfterHit(GameScene& g, eng::Sprite* s) {
 }
 
 }  // namespace
+
+double guardianBar(const GameScene& g) {
+    return g.gui->wizardBalken ? double(g.gui->wizardBalken->scaleX()) : 1.0;
+}
 
 void placeGuardian(GameScene& g, const ScanCell& at) {
     const bool wizard = isWizard(g);

@@ -65,8 +65,11 @@ void ringSearch(GameScene& g);
 eng::Vec2 swing(GameScene& g);
 // Each frame: the hook's flight to the ring and the segments along the rope.
 void drawRope(GameScene& g);
-// A puff of dust on the map at p: the short sheet run, started after 0.05 s.
-void dustPuff(GameScene& g, eng::Vec2 p);
+
+// ---- sheet effects (game_scene_effects.cpp) ----------------------------------------------
+// A puff of dust on the map at p: the short sheet run, started after 0.05 s;
+// one thrown off a jump drifts by `drift` over `driftSeconds` meanwhile.
+void dustPuff(GameScene& g, eng::Vec2 p, eng::Vec2 drift = {}, float driftSeconds = 0.f);
 
 // ---- decorations (decorations.cpp) -------------------------------------------------------
 bool isDecoration(int info);
@@ -108,6 +111,8 @@ bool isEnemy(int info);
 void placeEnemy(GameScene& g, const ScanCell& at);
 void placeSniper(GameScene& g, const ScanCell& at);
 void placeGuardian(GameScene& g, const ScanCell& at);
+// The guardian's health: the horizontal scale of the overlay's guardian bar.
+double guardianBar(const GameScene& g);
 // The object mover's second pass: every live enemy, power-up and item handed
 // to its kind's mover.
 void enemyPass(GameScene& g);

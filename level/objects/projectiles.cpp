@@ -12,6 +12,7 @@
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/level_tables.h"
 #include "level/objects/movers.h"
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
@@ -80,13 +81,7 @@ constexpr float kPieceSpeed[] = {1.5f, 2.5f, 0.7f};  // by hit kind
 
 // The cone's piece and the lost one: a wait, then a fade, in seconds.
 constexpr float kPieceStays = 2.f, kPieceFades = 0.4f;
-// A dust puff's sheet effect starts after this, in seconds.
-constexpr float kPuffDelay = 0.05f;
 
-// The guardian's health is its bar's scale: beaten at or below
-// guardian::kBarBeaten, badly hurt at or below this.
-constexpr double kHalfBar = 0.5;
-constexpr int kWizardLevel = 64;
 // The guardian's blink after a hit, in seconds; the wizard fades out when
 // beaten, and the fight's last step comes after a wait.
 constexpr float kBlinkStep = 0.2f;
@@ -104,10 +99,8 @@ eng::Rect playerBoxForBullets(const GameScene& g) {
     return {p.x - kPlayerBoxLeft * u, p.y, 0.5f * T, 2 * T};
 }
 
-bool isWizardLevel(const GameScene& g) { return g.gui->levelNumber == kWizardLevel; }
-
-double barScale(const GameScene& g) { return g.gui->wizardBalken ? g.gui->wizardBalken->scaleX() : 1.0; }
-bool guardianBeaten(const GameScene& g) { return barScale(g) <= guardian::kBarBeaten; }
+// The guardian's health is its bar's scale: beaten at or below guardian::kBarBeaten.
+bool guardianBeaten(const GameScene& g) { return guardianBar(g) <= guardian::kBarBeaten; }
 
 // ---- cones against enemies ---------------------------------------------------------
 // An enemy's box for cones.
@@ -118,7 +111,7 @@ eng::Rect coneTargetBox(const GameScene& g, const eng::Sprite& s) {
         case enemy::kPincher: return {x - 10 * u, y + 5 * u, 20 * u, 37 * u};
         case enemy::kSniper: return {x, y + 5 * u, 20 * u, 1.5f * T};
         case enemy::kGuardian:
-            if (isWizardLevel(g)) return {x - T, y + 5 * u, 2 * T, 4 * T};
+            if (isWizardLevel(g.gui->levelNumber)) return {x - T, y + 5 * u, 2 * T, 4 * T};
             return {x - 2 * T / 3, y + 5 * u, 1.5f * T, 3 * T};
         default: return {x - 10 * u, y + 5 * u, 20 * u, 22 * u};
     }
@@ -156,7 +149,7 @@ void strikeWizard(GameScene& g, eng::Sprite& s) {
         return;
     }
     level::play::playEffect("ShootWizard.ogg");
-    if (barScale(g) <= kHalfBar && words.flying == 0) words.speed = 0.f;
+    if (guardianBar(g) <= guardian::kBarHalf && words.flying != guardian::kFlying) words.speed = 0.f;
     blink(g, s);
 }
 
@@ -165,7 +158,7 @@ void strikeWizard(GameScene& g, eng::Sprite& s) {
 void strikeGuardian(GameScene& g, eng::Sprite& s, const eng::Sprite& cone) {
     // Once beaten it takes no more hits: no points, no second death.
     if (guardianBeaten(g)) return;
-    if (isWizardLevel(g)) {
+    if (isWizardLevel(g.gui->levelNumber)) {
         strikeWizard(g, s);
         return;
     }
@@ -315,18 +308,6 @@ bool againstTerrain(GameScene& g, eng::Sprite& p) {
     return true;
 }
 
-// ---- what a spent projectile leaves ------------------------------------------------
-void dustPuff(GameScene& g, const eng::Sprite& p) {
-    eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
-    SheetEffect effect(*puff);
-    effect.run = sheet_effect::kShortRun;
-    effect.step = sheet_effect::kShortRunStart;
-    puff->setPosition(p.position() - g.tileMap->position());
-    g.tileMap->addChild(puff, 10);
-    puff->runAction(eng::Sequence::create(eng::DelayTime::create(kPuffDelay),
-                                          eng::CallFuncN::create(&g, &GameScene::AnimationCoin1)));
-}
-
 }  // namespace
 
 void dropConePiece(GameScene& g, eng::Vec2 at, float velX) {
@@ -378,7 +359,7 @@ void projectilePass(GameScene& g) {
             const float speed = kPieceSpeed[hitKind] * g.unit;
             dropConePiece(g, p.position(), words.speed > 0.f ? -speed : speed);
         }
-        dustPuff(g, p);
+        dustPuff(g, p.position() - g.tileMap->position());
     }
 }
 

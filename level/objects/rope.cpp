@@ -126,17 +126,6 @@ void makeRope(GameScene& g) {
     g.ropeHook->setPosition(kHookParked);
 }
 
-void dustPuff(GameScene& g, eng::Vec2 onMap) {
-    eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
-    SheetEffect effect(*puff);
-    effect.run = sheet_effect::kShortRun;
-    effect.step = sheet_effect::kShortRunStart;
-    puff->setPosition(onMap);
-    g.tileMap->addChild(puff, 10);
-    puff->runAction(eng::Sequence::create(eng::DelayTime::create(0.05f),
-                                          eng::CallFuncN::create(&g, &GameScene::AnimationCoin1)));
-}
-
 void ringSearch(GameScene& g) {
     if (!g.canRope || g.onRope) return;
     if (!g.ropeRings || g.ropeRings->count() == 0) {
