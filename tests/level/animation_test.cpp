@@ -44,6 +44,9 @@ protected:
     GameScene* start() {
         if (!play(zoo(), play_test::playTry(4))) return nullptr;
         stand();
+        // Held where they are, all in view and clear of the player: the
+        // movers keep their phases but move nothing.
+        for (const eng::Ptr<eng::Sprite>& s : *g->enemies) s->objSpeed = 0.f;
         done = GameScene::animationStep;
         return g;
     }
