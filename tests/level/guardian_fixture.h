@@ -1,13 +1,12 @@
-// The two roads into and through a guardian fight that belong to other parts
-// of level play, written out here as the level end and the projectile pass
-// do them: the hand-over when the player passes a guardian level's end, and
-// a pine cone's hit that counts against the guardian. The fight's own code
-// (the arena, the guardian's ticks, its speed after a hit, the wizard) is
-// the level scene's, reached from these exactly as in play.
+// The roads into and through a guardian fight as play takes them: the player
+// passes the level's end above the goal rainbow, and the frame's level-end
+// test hands over to the arena; pine cones the player throws at the
+// guardian from behind, which the projectile pass counts against it.
 #pragma once
 
-#include "eng/actions.h"
-#include "eng/layer.h"
+#include <functional>
+
+#include "eng/headless.h"
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/objects/object_record.h"
@@ -23,76 +22,34 @@ inline eng::Sprite* guardianOf(GameScene& g) {
     return nullptr;
 }
 
-// The level end on a guardian level: a fade through black to the arena,
-// once; the player brakes and touches go off until the arena is ready.
-inline void handOver(GameScene& g) {
-    if (g.bossFightStarted) return;
-    g.gui->checkPoint = 2;
-    g.startMode = 2;
-    g.swimFrames = 0;
-    g.bossFightStarted = true;
-    eng::Ptr<eng::LayerColor> black =
-        eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), g.winWidth, g.winHeight);
-    black->setOpacity(0);
-    g.addChild(black, 10);
-    black->runAction(eng::Sequence::create(eng::FadeIn::create(1.f),
-                                           eng::CallFunc::create(&g, &GameScene::StartBossFight),
-                                           eng::DelayTime::create(0.5f), eng::FadeOut::create(1.f)));
-    g.runSpeedLeft = 0.f;
-    g.runSpeedRight = -2.f * std::fabs(g.runSpeedRight);
-    g.jumpHeld = false;
-    g.jumpButtonDown = false;
-    g.setTouchEnabled(false);
+// At the goal rainbow's middle the player is past the level's end and above
+// the rainbow's lower half: the next frame's level-end test hands over.
+inline void toTheLevelEnd(GameScene& g) { g.player->setPosition(g.goalRainbow->position()); }
+
+// The player, level with the guardian's feet four tiles to its left (side
+// -1) or right (1) and facing it, throws a pine cone; steps until the
+// projectile pass has spent it, running `eachTick` after every tick.
+inline void coneFrom(float side, GameScene& g, eng::HeadlessDriver& driver, eng::Sprite* guardian,
+                     const std::function<void()>& eachTick = [] {}) {
+    g.player->setPosition(guardian->position() + eng::Vec2(side * 4.f * g.tileSize, 0.f));
+    g.player->setScaleX(-side);
+    g.gui->zapfen = 5;
+    g.wallLeft = g.wallRight = false;
+    g.pushShoot();
+    eng::Sprite* cone = g.projectiles->last();
+    driver.stepUntil(
+        [&] {
+            eachTick();
+            return !cone->isVisible();
+        },
+        90);
 }
 
-// Passing the level's end above the goal rainbow hands over.
-inline bool pastLevelEnd(const GameScene& g) {
-    const float end = g.tileMap->positionX() + (g.winWidth - 480.f * g.sizeFactor) - g.scrollLimitRight +
-                      310.f * g.unit / g.layerScale;
-    return g.player->positionX() > end &&
-           g.player->positionY() > g.goalRainbow->positionY() - g.goalRainbow->contentSize().height / 2.f;
-}
-
-// A cone thrown from the side the guardian faces away from (the wizard:
-// any side) that counts: the bar shortens, and the guardian reacts.
-inline void hitGuardian(GameScene& g, eng::Sprite* s) {
-    using level::obj::Guardian;
-    Guardian words(*s);
-    const double bar = g.gui->wizardBalken->scaleX();
-    if (g.gui->levelNumber != 64 && bar < 0.05) return;
-    g.gui->hitGuardian();
-    g.Punkte(200, true);
-    const double left = g.gui->wizardBalken->scaleX();
-    auto blink = [&] {
-        s->runAction(eng::Sequence::create(eng::FadeOut::create(0.2f), eng::FadeIn::create(0.2f),
-                                           eng::FadeOut::create(0.2f), eng::FadeIn::create(0.2f),
-                                           eng::CallFuncN::create(&g, &GameScene::endGegnerHelp)));
-    };
-    if (g.gui->levelNumber == 64) {
-        if (left <= 0.05) {
-            eng::AudioPlayer::shared().playEffect("WizardDie.ogg");
-            words.speed = 0.f;
-            words.phase = 10.f;
-            s->runAction(eng::Sequence::create(eng::FadeOut::create(1.2f), eng::DelayTime::create(1.f),
-                                               eng::CallFuncN::create(&g, &GameScene::endGegnerHelp)));
-            return;
-        }
-        eng::AudioPlayer::shared().playEffect("ShootWizard.ogg");
-        if (left <= 0.5 && words.flying == 0) words.speed = 0.f;
-        blink();
-        return;
-    }
-    if (left <= 0.05) {
-        words.speed = 0.f;
-        words.phase = 10.f;
-        return;
-    }
-    eng::AudioPlayer::shared().playEffect("ShootGuardian.ogg");
-    words.phase += 1.f;
-    s->setScaleX(-s->scaleX());
-    words.speed = 0.f;
-    blink();
-    g.guardianArm->setOpacity(150);
+// The same from behind: a guardian faces left at scale 1, right at -1, and
+// counts only a cone at its back.
+inline void coneFromBehind(GameScene& g, eng::HeadlessDriver& driver, eng::Sprite* guardian,
+                           const std::function<void()>& eachTick = [] {}) {
+    coneFrom(guardian->scaleX() == 1.f ? 1.f : -1.f, g, driver, guardian, eachTick);
 }
 
 }  // namespace guardian_test

@@ -1,9 +1,10 @@
 // The guardian fight: where the arena puts the world, a guardian's fight
 // from the hand-over to the gem, and the wizard's script on level 64 by the
-// beat's ticks, with the blocks his lift-off breaks. The hand-over and the
-// counted cone hits are dealt as the level end and the projectile pass deal
-// them (guardian_fixture.h).
+// beat's ticks, with the blocks his lift-off breaks. The fight is entered
+// past the level's end and the hits are pine cones thrown at the guardian
+// (guardian_fixture.h).
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,9 @@
 
 namespace {
 
+using guardian_test::coneFromBehind;
 using guardian_test::guardianOf;
-using guardian_test::handOver;
-using guardian_test::hitGuardian;
+using guardian_test::toTheLevelEnd;
 using level::obj::Guardian;
 using pack::Layer;
 using play_test::PlayTest;
@@ -52,14 +53,21 @@ play_test::Try onLevel(int level, int graphics, float width = 480.f, float heigh
 
 class GuardianFight : public PlayTest {
 protected:
-    // Hands over and steps until the arena is set up behind the black and
-    // the view has settled on the player.
+    // Passes the level's end, then steps until the arena is set up behind
+    // the black (touches are on again) and the view has settled.
     void enterArena() {
-        handOver(*g);
-        const float before = g->tileMap->positionX();
-        driver.stepUntil([&] { return g->tileMap->positionX() != before; }, 120);
+        handOver();
+        driver.stepUntil([&] { return g->isTouchEnabled(); }, 120);
         step(30);
     }
+    // Steps until the level-end test has handed over.
+    void handOver() {
+        toTheLevelEnd(*g);
+        driver.stepUntil([&] { return g->bossFightStarted; }, 5);
+        ASSERT_TRUE(g->bossFightStarted);
+        EXPECT_FALSE(g->isTouchEnabled()) << "touches off until the arena is ready";
+    }
+    void hit(eng::Sprite* s) { coneFromBehind(*g, driver, s); }
     bool isPaused(eng::Node* n) const { return n->isPaused(); }
     float onMapX(const eng::Node* n) const { return n->positionX() - g->tileMap->positionX(); }
 };
@@ -151,6 +159,11 @@ TEST_F(GuardianFight, FromTheHandOverToTheGem) {
     const float u = g->unit, T = g->tileSize;
     enterArena();
     ASSERT_NEAR(g->tileMap->positionX(), -7279.f, 10.f);
+    // Standing right on the floor's top, its side probes read the floor's
+    // cells as a wall: the walker turned it round on its first step, and it
+    // walks away to the right at its first speed.
+    EXPECT_EQ(s->scaleX(), -1.f);
+    EXPECT_EQ(words.speed, -1.25f * u);
 
     // Walking: the run pictures by the beat's step, the arm swinging.
     for (int i = 0; i < 8; ++i) {
@@ -160,13 +173,18 @@ TEST_F(GuardianFight, FromTheHandOverToTheGem) {
         EXPECT_FALSE(isPaused(g->guardianArm));
     }
 
-    // Three hits on level 8. After each counted hit it turns, stands with
-    // its arm still through the blink, then walks faster: 1.75 after the
-    // first, 2.25 after the second (u + 0.75, 1.5u + 0.75).
-    const float speeds[] = {-(u + 0.75f), 1.5f * u + 0.75f};
+    // Three hits on level 8, each a cone from behind. After each counted hit
+    // it turns, stands with its arm still through the blink, then walks
+    // faster the way it now faces: 1.75 after the first (to the left), 2.25
+    // after the second (to the right), as u + 0.75 and 1.5u + 0.75. In the
+    // tick its blink ends it moves twice: once as its speed comes back and
+    // once in the frame's walk.
+    const float speeds[] = {u + 0.75f, -(1.5f * u + 0.75f)};
     for (float speed : speeds) {
         const float scale = s->scaleX();
-        hitGuardian(*g, s);
+        const int score0 = g->gui->score;
+        hit(s);
+        EXPECT_EQ(g->gui->score, score0 + 300);
         EXPECT_EQ(s->scaleX(), -scale);
         EXPECT_EQ(words.speed, 0.f);
         EXPECT_EQ(g->guardianArm->opacity(), 150);
@@ -176,7 +194,7 @@ TEST_F(GuardianFight, FromTheHandOverToTheGem) {
         const float x = onMapX(s);
         driver.stepUntil([&] { return words.speed != 0.f; }, 60);
         EXPECT_EQ(words.speed, speed);
-        EXPECT_NEAR(onMapX(s), x - speed, 1e-3);
+        EXPECT_NEAR(onMapX(s), x - 2 * speed, 1e-3);
         EXPECT_EQ(g->guardianArm->opacity(), 255);
         beat();
         EXPECT_FALSE(isPaused(g->guardianArm));
@@ -185,8 +203,9 @@ TEST_F(GuardianFight, FromTheHandOverToTheGem) {
 
     // The fatal hit: it stops; on the next tick the gem comes out of it.
     audio_->clear();
-    hitGuardian(*g, s);
+    hit(s);
     EXPECT_EQ(words.phase, 10.f);
+    EXPECT_EQ(words.speed, 0.f);
     EXPECT_EQ(g->gem, nullptr);
     beat();
     ASSERT_TRUE(g->gem);
@@ -210,11 +229,13 @@ TEST_F(GuardianFight, FromTheHandOverToTheGem) {
     EXPECT_EQ(words.phase, 25.f);
     EXPECT_EQ(played("KillGuardian.ogg"), 1);
 
-    // The gem rose 2 tiles above the point beside the guardian's head,
-    // aside by a tile on the side it faces (scale 1 after two turns: right).
+    // The gem rose 2 tiles above the point beside the guardian's head, aside
+    // by a tile on the side it faces (scale -1 after the first step's turn
+    // and two counted hits: left).
     step(200);
+    ASSERT_EQ(s->scaleX(), -1.f);
     const eng::Vec2 gemOnScreen = g->gem->position() + g->tileMap->position();
-    EXPECT_NEAR(gemOnScreen.x, s->positionX() + T, 1e-3);
+    EXPECT_NEAR(gemOnScreen.x, s->positionX() - T, 1e-3);
     EXPECT_NEAR(gemOnScreen.y, s->positionY() + 4.f * T, 1e-3);
     EXPECT_EQ(g->gemShine->position(), g->gem->position());
 }
@@ -224,10 +245,10 @@ TEST_F(GuardianFight, TheGemSparklesFivePicturesThenHoldsFive) {
     eng::Sprite* s = guardianOf(*g);
     enterArena();
     for (int i = 0; i < 2; ++i) {
-        hitGuardian(*g, s);
+        hit(s);
         step(60);
     }
-    hitGuardian(*g, s);
+    hit(s);
     beat();
     ASSERT_TRUE(g->gem);
     std::string seen;
@@ -263,13 +284,39 @@ protected:
         if (enter) enterArena();
         audio_->clear();
     }
-    // Hits until the lift-off has begun (the bar's last hit above half
-    // depends on the window's scale).
+    // His bolts are put out as soon as the beat has made them (at the end
+    // of a tick), so that they hurt nobody; every tick here ends with it.
+    void putOutBolts() {
+        for (const eng::Ptr<eng::Sprite>& p : *g->projectiles)
+            if (shows(p.get(), "Wizard_lightning.png")) p->setVisible(false);
+    }
+    void step(int ticks = 1) {
+        for (int i = 0; i < ticks; ++i) {
+            PlayTest::step();
+            putOutBolts();
+        }
+    }
+    int stepUntil(const std::function<bool()>& done, int most) {
+        return driver.stepUntil(
+            [&] {
+                putOutBolts();
+                return done();
+            },
+            most);
+    }
+    int beat() {
+        const int before = GameScene::animationStep;
+        return stepUntil([before] { return GameScene::animationStep != before; }, 10);
+    }
+    // A cone from four tiles to his left (-1) or right (1).
+    void hit(float side) { guardian_test::coneFrom(side, *g, driver, w, [this] { putOutBolts(); }); }
+    // Hits from the left until the lift-off has begun (the bar's last hit
+    // above half depends on the window's scale).
     void hitUntilLiftOff() {
         Guardian words(*w);
         for (int i = 0; i < 8 && words.cycleFrame < 50; ++i) {
-            hitGuardian(*g, w);
-            driver.stepUntil([&] { return w->numberOfRunningActions() == 0 || words.cycleFrame >= 50; }, 60);
+            hit(-1.f);
+            stepUntil([&] { return w->numberOfRunningActions() == 0 || words.cycleFrame >= 50; }, 60);
         }
     }
     // A cycle of 25 beats' pictures.
@@ -300,17 +347,21 @@ TEST_F(Wizard, RestsThenShootsEveryOtherCycleThenLiftsOffAndFlies) {
     start(false);
     Guardian words(*w);
     // From the hand-over on he ticks; the first cycle rests.
-    handOver(*g);
+    handOver();
     EXPECT_EQ(cycle(), std::vector<std::string>(25, "stand 1"));
+    // Standing right on the floor's top, his side probes read the floor's
+    // cells as a wall: the walker turned him round on his first step, to the
+    // player on his left.
+    EXPECT_EQ(w->scaleX(), 1.f);
 
-    // A shooting cycle: the thunder at its first tick, the turn to the
-    // player and the lightning at its 14th.
+    // A shooting cycle: the thunder at its first tick, the lightning at its
+    // 14th; already facing the player, he does not turn and stays standing.
     const std::vector<std::string> shoot = cycle();
     EXPECT_EQ(shoot, shootingCycle("stand"));
     EXPECT_EQ(played("WizardThunderbolt.ogg"), 1);
     ASSERT_EQ(lightnings(), 1);
     EXPECT_EQ(w->scaleX(), 1.f) << "the player is left of him";
-    EXPECT_EQ(words.speed, g->unit);
+    EXPECT_EQ(words.speed, 0.f);
 
     eng::Sprite* bolt = g->projectiles->last();
     level::obj::Projectile shot(*bolt);
@@ -358,16 +409,17 @@ TEST_F(Wizard, RestsThenShootsEveryOtherCycleThenLiftsOffAndFlies) {
 TEST_F(Wizard, WalksOnceTheBarFallsBelowThreeQuartersAndStandsStillUnderHalf) {
     start();
     Guardian words(*w);
-    // The player right of him, so he keeps facing right (scale -1).
-    g->player->setPositionX(400.f);
-    hitGuardian(*g, w);  // 0.77: still standing
+    // Every cone from his right: at his first shot he turns to the player
+    // (scale -1: facing right) and keeps facing him.
+    hit(1.f);  // 0.77: still standing
     step(60);
     EXPECT_EQ(words.speed, 0.f);
-    hitGuardian(*g, w);  // 0.69: he walks the way he faces (-1: right)
+    hit(1.f);  // 0.69: he walks the way he faces (-1: right)
     step(60);
+    EXPECT_EQ(w->scaleX(), -1.f);
     EXPECT_EQ(words.speed, -g->unit);
     for (int i = 0; i < 3; ++i) {
-        hitGuardian(*g, w);
+        hit(1.f);
         EXPECT_EQ(words.speed, i < 2 ? -g->unit : 0.f) << "below half he stops to take the hit";
         step(60);
     }
@@ -393,10 +445,20 @@ TEST_F(Wizard, LiftOffBreaksTheHighBlocksEachOnce) {
     EXPECT_EQ(blocks[1]->positionX(), x5 + 90000.f);
     EXPECT_EQ(blocks[2]->positionX(), x20) << "at or below 5000u a block stays";
 
-    // Hit again during the lift-off: it starts again, and breaks nothing twice.
-    hitGuardian(*g, w);
-    driver.stepUntil([&] { return w->numberOfRunningActions() == 0; }, 60);
-    EXPECT_EQ(w->positionY(), y + 10.f * u);
+    // Hit again during the lift-off: it starts again, and breaks nothing
+    // twice. (Meanwhile, with nothing under him, the walker lifts him on; in
+    // the tick his blink ends he rises by the 5u of the new start alone.)
+    hit(-1.f);
+    float before = w->positionY();
+    stepUntil(
+        [&] {
+            if (w->numberOfRunningActions() == 0) return true;
+            before = w->positionY();
+            return false;
+        },
+        60);
+    EXPECT_GT(before, y + 5.f * u);
+    EXPECT_EQ(w->positionY(), before + 5.f * u);
     EXPECT_GE(level::obj::Guardian(*w).cycleFrame, 50);
     EXPECT_LE(level::obj::Guardian(*w).cycleFrame, 51);
     EXPECT_EQ(blocks[0]->positionX(), x5 + 90000.f);
@@ -417,16 +479,17 @@ TEST_F(Wizard, BlocksBelowTheArenaStayInTheWideWindowsTileSize) {
 TEST_F(Wizard, TheFatalHitWinsTheLevelWhenItsFadeEnds) {
     start();
     for (int i = 0; i < 9; ++i) {
-        hitGuardian(*g, w);
+        hit(-1.f);
         step(60);
     }
     audio_->clear();
-    hitGuardian(*g, w);
+    hit(-1.f);
     EXPECT_LE(g->gui->wizardBalken->scaleX(), 0.05f);
     EXPECT_EQ(played("WizardDie.ogg"), 1);
-    // His pictures stop with the bar; 1.2 s of fading and 1 s of waiting, then the win.
+    // His pictures stop with the bar; 1.2 s of fading and 1 s of waiting, then
+    // the win, counted from the tick of the hit.
     const std::string frozen = picture();
-    const int ticks = driver.stepUntil([&] { return g->levelFinished; }, 200);
+    const int ticks = stepUntil([&] { return g->levelFinished; }, 200);
     EXPECT_GE(ticks, 132);
     EXPECT_LE(ticks, 133);
     EXPECT_EQ(picture(), frozen);
@@ -439,10 +502,10 @@ TEST_F(Wizard, TheFatalHitWinsTheLevelWhenItsFadeEnds) {
 TEST_F(Wizard, NoWinWhenTheLevelIsAlreadyLost) {
     start();
     for (int i = 0; i < 9; ++i) {
-        hitGuardian(*g, w);
+        hit(-1.f);
         step(60);
     }
-    hitGuardian(*g, w);
+    hit(-1.f);
     g->gui->levelLost = true;
     step(140);
     EXPECT_FALSE(g->levelFinished);
