@@ -1,11 +1,12 @@
 // A scripted run on a guardian level, restarted in front of the arena: run
 // right, jump to the rope's ring, swing up and let go over the level's end,
-// which hands over to the arena; three counted hits beat the guardian, and
-// the player runs under the gem it drops and jumps into it. Checked by hand
-// at a few points and against its golden trajectory (the feet on the map
-// every 10 ticks) and its golden record of the run's events, so every run is
-// the same. The hand-over and the hits are dealt as the level end and the
-// projectile pass deal them (guardian_fixture.h).
+// whose test hands over to the arena. There the guardian has turned its back
+// and walks off: a cone at its back; a jump over it as it comes back, a cone
+// at its back; a jump over it again, a cone at its back, which beats it.
+// The player runs to the gem it drops and jumps into it, which wins the
+// level. Checked by hand at the main events and against its golden
+// trajectory (the feet on the map every 10 ticks) and its golden record of
+// the run's events, so every run is the same.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,8 @@
 namespace {
 
 using pack::Layer;
+using play_test::Act;
+using play_test::Cue;
 using play_test::PlayTest;
 namespace tile = level::tile;
 
@@ -34,23 +37,22 @@ pack::LevelFixture course() {
     return map;
 }
 
-enum class Act { SteerRight, SteerLift, JumpDown, JumpUp, Tap, Hit };
-struct Cue {
-    int tick;
-    Act act;
-};
-
 // Run right; jump, and at the top of the jump grab the ring; let go high on
-// the swing. In the arena: three hits; run right under the gem and jump.
+// the swing. In the arena: a cone at the guardian's back; run at it and
+// jump over it (a held jump) as its blink ends, turn and throw; run back at
+// it, jump over it again during its blink, turn and throw; run to the gem
+// and jump into it.
 const std::vector<Cue> kScript = {
-    {0, Act::SteerRight},  {20, Act::JumpDown},    {24, Act::JumpUp},     {30, Act::Tap},
-    {74, Act::Tap},        {160, Act::Hit},        {220, Act::Hit},       {280, Act::Hit},
-    {300, Act::SteerLift}, {300, Act::SteerRight}, {380, Act::SteerLift}, {420, Act::JumpDown},
-    {430, Act::JumpUp},
+    {0, Act::SteerRight}, {20, Act::JumpDown},  {24, Act::JumpUp},    {30, Act::Tap},       {74, Act::Tap},
+    {155, Act::Throw},    {190, Act::SteerRight}, {266, Act::JumpDown}, {296, Act::JumpUp},
+    {326, Act::SteerLift}, {327, Act::SteerLeft}, {329, Act::SteerLift}, {332, Act::Throw},
+    {370, Act::SteerLeft}, {393, Act::JumpDown},  {423, Act::JumpUp},
+    {453, Act::SteerLift}, {454, Act::SteerRight}, {456, Act::SteerLift}, {459, Act::Throw},
+    {470, Act::SteerRight}, {526, Act::Tap},      {560, Act::SteerLift},
 };
-constexpr int kTicks = 480;
+constexpr int kTicks = 560;
 
-// The feet on the map every 10 ticks, from tick 0 to 480.
+// The feet on the map every 10 ticks, from tick 0 to 560.
 const eng::Vec2 kGolden[] = {
     {6847.f, 56.f},
     {6856.6001f, 56.f},
@@ -66,19 +68,8 @@ const eng::Vec2 kGolden[] = {
     {7171.55566f, 56.f},
     {7179.82227f, 56.f},
     {7182.75537f, 56.f},
-    {7384.f, 101.467789f},
-    {7384.f, 70.5927887f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
-    {7384.f, 56.f},
+    {7384.f, 102.767792f},
+    {7384.f, 75.1427917f},
     {7384.f, 56.f},
     {7384.f, 56.f},
     {7384.f, 56.f},
@@ -90,44 +81,58 @@ const eng::Vec2 kGolden[] = {
     {7540.08887f, 56.f},
     {7580.08887f, 56.f},
     {7620.08887f, 56.f},
-    {7660.08887f, 56.f},
-    {7673.08887f, 56.f},
-    {7680.08887f, 56.f},
-    {7680.08887f, 56.f},
-    {7680.08887f, 56.f},
-    {7680.08887f, 105.5f},
-    {7680.08887f, 107.550003f},
-    {7680.08887f, 63.6750031f},
-    {7680.08887f, 56.f},
-    {7680.08887f, 56.f},
-    {7680.08887f, 56.f},
+    {7660.08887f, 82.25f},
+    {7700.08887f, 131.f},
+    {7739.2002f, 162.25f},
+    {7778.31104f, 189.75f},
+    {7817.42236f, 164.050003f},
+    {7856.5332f, 103.925003f},
+    {7885.61768f, 56.f},
+    {7885.56445f, 56.f},
+    {7885.56445f, 56.f},
+    {7885.56445f, 56.f},
+    {7885.56445f, 56.f},
+    {7875.96436f, 56.f},
+    {7848.40869f, 56.f},
+    {7809.47559f, 102.875f},
+    {7769.74219f, 140.375f},
+    {7729.74219f, 171.625f},
+    {7689.74219f, 186.800018f},
+    {7649.74219f, 149.425018f},
+    {7609.74219f, 79.5500107f},
+    {7592.74219f, 56.f},
+    {7592.74219f, 56.f},
+    {7602.74219f, 56.f},
+    {7629.74219f, 56.f},
+    {7669.74219f, 56.f},
+    {7709.74219f, 56.f},
+    {7749.12012f, 56.f},
+    {7788.23096f, 82.25f},
+    {7824.10645f, 129.125f},
+    {7846.08008f, 108.900002f},
+    {7866.23975f, 56.f},
 };
 
-// The run's events: the grab and the letting go, the level's end passed high
-// on the swing, the arena, the hits with the bar after each, the gem.
+// The run's events: the grab and the letting go, the hand-over high on the
+// swing, the arena, the guardian's turn on its first step, each hit with
+// the bar after it and the guardian's facing before it, the gem and the win.
 const char* const kGoldenRecord =
     "grab 30 at 6923.56,117.875 ring 0\n"
     "let go 74 at 7096.75,186.568 ring 0\n"
-    "level end 74 at 7100.66,189.401 highest swing 185.461\n"
-    "arena 135 map -7277 player 107,95\n"
-    "hit 160 bar 0.571429\n"
-    "hit 220 bar 0.285714\n"
-    "hit 280 bar 9.93411e-09\n"
-    "gem out 282 at 7681,108 guardian 7654,54.0001\n"
-    "gem touched 426 at 7681,150.9\n"
-    "hook strikes 1 guardian phase 50 map y moved 0.158306 beat step 6\n";
+    "hand-over 75 at 7104.57,191.608 highest swing 185.461\n"
+    "guardian turns 76 at 7657 to -1\n"
+    "arena 136 map -7277 player 107,95\n"
+    "hit 215 bar 0.571429 at its back -1 player 7444.44\n"
+    "hit 358 bar 0.285714 at its back 1 player 7885.56\n"
+    "hit 494 bar 9.93411e-09 at its back -1 player 7649.74\n"
+    "gem out 497 at 7836,112.59 guardian 7863,58.59\n"
+    "won 536 at 7815.61,121.625 gem 7836,123.99 taken\n"
+    "hook strikes 1 health lost 0 guardian phase 18 map y moved 0.0308266 beat step 1\n";
 
 class RopeArenaRun : public PlayTest {
 protected:
-    // The gem's box against the player's, as collecting tests them.
-    bool touchesGem() const {
-        if (!g->gem) return false;
-        const float T = g->tileSize, u = g->unit;
-        const eng::Vec2 p = g->player->position();
-        const eng::Vec2 gem = g->gem->position() + g->tileMap->position();
-        return p.x - T / 2.f <= gem.x + T / 2.f && gem.x - T / 2.f <= p.x + T / 2.f &&
-               p.y + 4.f * u <= gem.y + T / 2.f && gem.y - T / 2.f <= p.y + 4.f * u + 1.5f * T;
-    }
+    float onMapX(const eng::Node* n) const { return n->positionX() - g->tileMap->positionX(); }
+    float onMapY(const eng::Node* n) const { return n->positionY() - g->tileMap->positionY(); }
 
     // Plays the script; the feet on the map after every tick's input, before its step.
     std::vector<eng::Vec2> run() {
@@ -136,37 +141,16 @@ protected:
         play_test::Try t = play_test::playTry(8);
         t.checkPoint = 2;  // a retry in front of the arena
         if (!play(course(), t)) return feet;
+        g->gui->zapfen = 10;
         eng::Sprite* guardian = guardian_test::guardianOf(*g);
         size_t next = 0;
-        bool wasOnRope = false, touched = false, gemOut = false;
+        bool wasOnRope = false, handedOver = false, arena = false, gemOut = false, won = false;
         float highest = 0.f;
-        int handOverTick = -1, arenaTick = -1;
         const float mapYAtStart = g->tileMap->positionY();
+        const int health = g->gui->health;
+        float facing = guardian->scaleX();
         for (int tick = 0; tick <= kTicks; ++tick) {
-            for (; next < kScript.size() && kScript[next].tick == tick; ++next) {
-                switch (kScript[next].act) {
-                    case Act::SteerRight:
-                        steerRight();
-                        break;
-                    case Act::SteerLift:
-                        steerLift();
-                        break;
-                    case Act::JumpDown:
-                        jumpTouch();
-                        break;
-                    case Act::JumpUp:
-                        jumpLift();
-                        break;
-                    case Act::Tap:
-                        jumpTouch();
-                        jumpLift();
-                        break;
-                    case Act::Hit:
-                        guardian_test::hitGuardian(*g, guardian);
-                        record << "hit " << tick << " bar " << g->gui->wizardBalken->scaleX() << "\n";
-                        break;
-                }
-            }
+            playCues(kScript, next, tick);
             feet.push_back(onMap());
             if (g->onRope != wasOnRope) {
                 record << (g->onRope ? "grab " : "let go ") << tick << " at " << onMap().x << "," << onMap().y
@@ -174,32 +158,41 @@ protected:
                 wasOnRope = g->onRope;
             }
             if (g->onRope) highest = std::max(highest, onMap().y);
+            const float bar = g->gui->wizardBalken->scaleX(), facingBefore = guardian->scaleX();
             step();
-            if (handOverTick < 0 && guardian_test::pastLevelEnd(*g)) {
-                handOverTick = tick;
-                record << "level end " << tick << " at " << onMap().x << "," << onMap().y << " highest swing "
+            if (!handedOver && g->bossFightStarted) {
+                handedOver = true;
+                record << "hand-over " << tick << " at " << onMap().x << "," << onMap().y << " highest swing "
                        << highest << "\n";
-                guardian_test::handOver(*g);
             }
-            if (arenaTick < 0 && g->scrollLimitLeft == -7270.f) {
-                arenaTick = tick;
+            if (!arena && g->scrollLimitLeft == -7270.f) {
+                arena = true;
                 record << "arena " << tick << " map " << g->tileMap->positionX() << " player "
                        << g->player->positionX() << "," << g->player->positionY() << "\n";
+            }
+            if (guardian->scaleX() != facing && g->gui->wizardBalken->scaleX() == bar) {
+                record << "guardian turns " << tick << " at " << onMapX(guardian) << " to " << guardian->scaleX()
+                       << "\n";
+            }
+            facing = guardian->scaleX();
+            if (g->gui->wizardBalken->scaleX() != bar) {
+                record << "hit " << tick << " bar " << g->gui->wizardBalken->scaleX() << " at its back "
+                       << facingBefore << " player " << onMap().x << "\n";
             }
             if (g->gem && !gemOut) {
                 gemOut = true;
                 record << "gem out " << tick << " at " << g->gem->positionX() << "," << g->gem->positionY()
-                       << " guardian " << guardian->positionX() - g->tileMap->positionX() << ","
-                       << guardian->positionY() - g->tileMap->positionY() << "\n";
+                       << " guardian " << onMapX(guardian) << "," << onMapY(guardian) << "\n";
             }
-            if (!touched && touchesGem()) {
-                touched = true;
-                record << "gem touched " << tick << " at " << g->gem->positionX() << ","
-                       << g->gem->positionY() << "\n";
+            if (!won && g->levelFinished) {
+                won = true;
+                record << "won " << tick << " at " << onMap().x << "," << onMap().y << " gem "
+                       << g->gem->positionX() << "," << g->gem->positionY() << (g->gem->isVisible() ? "" : " taken")
+                       << "\n";
             }
         }
-        record << "hook strikes " << played("ShootHookImpact.ogg") << " guardian phase "
-               << level::obj::Guardian(*guardian).phase << " map y moved "
+        record << "hook strikes " << played("ShootHookImpact.ogg") << " health lost " << health - g->gui->health
+               << " guardian phase " << level::obj::Guardian(*guardian).phase << " map y moved "
                << g->tileMap->positionY() - mapYAtStart << " beat step " << GameScene::animationStep << "\n";
         return feet;
     }
@@ -212,13 +205,7 @@ TEST_F(RopeArenaRun, EndsAtTheGemWhereTheNumbersPutItEveryTime) {
     const std::string events = record.str();
 
     if (std::getenv("MB_PRINT_TRAJECTORY")) {
-        auto literal = [](float v) {
-            std::string text = eng::format("%.9g", double(v));
-            return text + (text.find('.') == std::string::npos ? ".f" : "f");
-        };
-        for (int tick = 0; tick <= kTicks; tick += 10)
-            std::fprintf(stderr, "    {%s, %s},\n", literal(feet[size_t(tick)].x).c_str(),
-                         literal(feet[size_t(tick)].y).c_str());
+        printTrajectory(feet, 10);
         std::fprintf(stderr, "%s", events.c_str());
     }
 
@@ -226,15 +213,31 @@ TEST_F(RopeArenaRun, EndsAtTheGemWhereTheNumbersPutItEveryTime) {
     // the level's end above the goal rainbow's line (8.9 tiles less half of
     // its 110-pixel height: 185.3), which only the swing reaches.
     EXPECT_NE(events.find("hook strikes 1 "), std::string::npos);
-    EXPECT_NE(events.find("level end 74 "), std::string::npos);
+    EXPECT_NE(events.find("hand-over 75 "), std::string::npos);
     float jumpTop = 0.f;
     for (size_t k = 20; k < 30; ++k) jumpTop = std::max(jumpTop, feet[k].y);
     EXPECT_LT(jumpTop, 185.3f);
     // In the arena the player stands where it puts him, 105u right of the
-    // map's new x of -7279u; the gem came out a tile right of the guardian
-    // and two tiles up (it faces right again after two turns).
+    // map's new x of -7279u.
     EXPECT_EQ(feet[140].x, 7279.f + 105.f);
-    EXPECT_NE(events.find("gem out 282 at 7681,108 guardian 7654,"), std::string::npos);
+    // Its first step there (the tick after the hand-over made it seen)
+    // turned the guardian, standing on the floor's top, its back to the
+    // player: the cone thrown at tick 155 from 7384 flies 7 a frame, the
+    // guardian walks away from 7657 at 1.25, and the cone's right edge (2u
+    // past it) meets the guardian's box (18u behind it) in tick 215. Each of
+    // the three hits is from behind and takes a third of the bar (level 8);
+    // no hit is taken.
+    EXPECT_NE(events.find("guardian turns 76 at 7657 to -1\n"), std::string::npos);
+    EXPECT_NE(events.find("hit 215 bar 0.571429 at its back -1 "), std::string::npos);
+    EXPECT_NE(events.find("hit 358 bar 0.285714 at its back 1 "), std::string::npos);
+    EXPECT_NE(events.find("hit 494 bar 9.93411e-09 at its back -1 "), std::string::npos);
+    EXPECT_NE(events.find(" health lost 0 "), std::string::npos);
+    // The gem came out on the next beat a tile left of the beaten guardian
+    // (it faces left at scale -1) and two tiles above its feet; touching it
+    // won the level.
+    EXPECT_NE(events.find("gem out 497 at 7836,112.59 guardian 7863,58.59\n"), std::string::npos);
+    EXPECT_NE(events.find("won 536 "), std::string::npos);
+    EXPECT_NE(events.find(" taken\n"), std::string::npos);
 
     size_t i = 0;
     for (const eng::Vec2& p : kGolden) {
