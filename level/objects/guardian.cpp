@@ -252,11 +252,7 @@ void burstTowerBlocks(GameScene& g) {
         const int row = static_cast<int>(
             std::lround((T * (g.levelHeightTiles + 1.5f) - (s->positionY() - 0.15f * T)) / T));
         if (level::tileAt(g.itemsLayer, col, row) != tile::kStoneBlock) continue;
-        g.itemsLayer->removeTileAt(col, row);
-        s->setVisible(false);
-        g.startStoneeffekt(s->position(), static_cast<int>(s->objPhase), s->tag(),
-                           static_cast<int>(s->objKind));
-        s->setPosition(s->position() + eng::Vec2(90000.f, 0.f));
+        clearBlock(g, s.get(), {col, row});
     }
 }
 

@@ -189,6 +189,10 @@ inline constexpr int kCollected = 12;  // a coin, cone or pot once taken
 inline constexpr int kIce = 15;
 }  // namespace map_object
 
+// How far to the right a broken or opened block goes, hidden, for the rest
+// of the level.
+inline constexpr float kBlockAway = 90000.f;
+
 struct Block {
     explicit Block(Record& r) : kind(r.objKind), picture(r.objPhase), shine(r.objIndex) {}
     float& kind;     // map_object::kStoneBlock or kItemBlock

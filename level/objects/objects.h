@@ -12,6 +12,7 @@
 #include "eng/node.h"
 #include "eng/sprite.h"
 #include "eng/types.h"
+#include "level/tile_classes.h"
 
 class GameScene;
 
@@ -91,8 +92,15 @@ void platformPass(GameScene& g);
 // ---- blocks (blocks.cpp) -----------------------------------------------------------------
 void placeStoneBlock(GameScene& g, const ScanCell& at);
 void placeItemBlock(GameScene& g, const ScanCell& at);
+// Whether a block sprite stands in a cell of "Items": an item block exactly
+// at the cell's middle, a stone block (set a little higher) by the whole
+// pixels of its height.
+bool blockStandsIn(const GameScene& g, const eng::Sprite& block, Cell cell, bool stone);
 // A struck block pulses and knocks out, frees or tosses what stands on it.
 void knockOutOnBlock(GameScene& g, eng::Sprite* block);
+// A broken or opened block leaves play: its cell emptied, the sprite hidden
+// and burst into its pieces, then moved far to the right.
+void clearBlock(GameScene& g, eng::Sprite* block, Cell cell);
 // A broken block counts and bursts into its pieces at `position` (map coordinates).
 void burstBlock(GameScene& g, eng::Vec2 position, int picture, int tag, int kind);
 // Every piece in `debris` one frame on.

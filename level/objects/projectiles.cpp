@@ -241,22 +241,12 @@ bool isTreeTile(int n) {
     return false;
 }
 
-// Whether a block sprite stands in a cell: an item block exactly at its
-// place, a stone block (set a little higher) by whole pixels of height.
-bool standsIn(const GameScene& g, const eng::Sprite& o, Cell c, bool stone) {
-    const double t = g.tileSize;
-    if (double(o.positionX()) != (c.col + 0.5) * t) return false;
-    const double y = (double(g.levelHeightTiles) + 1.5) * t - c.row * t;
-    if (stone) return std::trunc(double(o.positionY())) == std::trunc(y + 0.15 * t);
-    return double(o.positionY()) == y;
-}
-
 // The first block of `mapObjects` standing in one of the probe cells that
 // hold its tile; the cell it was found in.
 eng::Sprite* blockIn(const GameScene& g, const Cell (&cells)[2], const bool (&holds)[2], bool stone, Cell& found) {
     for (const eng::Ptr<eng::Sprite>& o : *g.mapObjects) {
         for (int i = 0; i < 2; ++i) {
-            if (holds[i] && standsIn(g, *o, cells[i], stone)) {
+            if (holds[i] && blockStandsIn(g, *o, cells[i], stone)) {
                 found = cells[i];
                 return o.get();
             }
@@ -276,11 +266,7 @@ void breakBlock(GameScene& g, const Cell (&cells)[2], const int (&tiles)[2], boo
     if (!block) return;
     g.Punkte(stone ? kStoneBlockPoints : kItemBlockPoints, false);
     g.destroyEnemiethroughWall(block);
-    g.itemsLayer->removeTileAt(cell.col, cell.row);
-    block->setVisible(false);
-    const Block words(*block);
-    g.startStoneeffekt(block->position(), static_cast<int>(words.picture), block->tag(), static_cast<int>(words.kind));
-    block->setPositionX(block->positionX() + 90000.f);
+    clearBlock(g, block, cell);
 }
 
 // Walls stop a projectile, slopes in their solid part; true when it stopped.
