@@ -60,9 +60,6 @@ void flip(int& toggle) {
     toggle = toggle == 1 ? 0 : 1;
 }
 
-void show(eng::Sprite* s, const char* pattern, int number) {
-    s->setDisplayFrameWithName(eng::format(pattern, number));
-}
 
 // ---- enemies --------------------------------------------------------------------------
 // Kinds whose picture follows the step alone.
@@ -96,23 +93,23 @@ constexpr OwnCycle kOwnCycles[] = {
 void animateEnemy(GameScene& g, eng::Sprite* s, int step) {
     const int kind = static_cast<int>(s->objKind);
     for (const StepCycle& c : kStepCycles)
-        if (c.kind == kind) return show(s, c.pattern, c.number(step));
+        if (c.kind == kind) return showNumbered(s, c.pattern, c.number(step));
     Enemy e(*s);
     for (const OwnCycle& c : kOwnCycles)
         if (c.kind == kind) {
             bool wrapped = false;
             const int picture = ownCycle(e.cycleFrame, e.cycleToggle, c.pictures, &wrapped);
             if (wrapped && c.wrapSound) eng::AudioPlayer::shared().playEffect(c.wrapSound);
-            return show(s, c.pattern, picture);
+            return showNumbered(s, c.pattern, picture);
         }
     switch (kind) {
         case enemy::kPincher:
             // Its direction toggle is in the frame word.
-            show(s, "Pincher_000%d.png", e.cycleFrame == 1 ? up8(step) : down8(step));
+            showNumbered(s, "Pincher_000%d.png", e.cycleFrame == 1 ? up8(step) : down8(step));
             if (step == kSteps - 1) flip(e.cycleFrame);
             return;
         case enemy::kBird:
-            show(s, "Bird_0%d.png", up8(step));
+            showNumbered(s, "Bird_0%d.png", up8(step));
             if (step == kBirdCall) {
                 if (e.cycleToggle == 1) eng::AudioPlayer::shared().playEffect("Bird.ogg");
                 flip(e.cycleToggle);
@@ -136,7 +133,7 @@ void animateMapObject(GameScene& g, eng::Sprite* s, int step) {
     const float x = T * static_cast<float>(step);
     switch (static_cast<int>(s->objKind)) {
         case map_object::kCandle:
-            show(s, "Candle_%d.png", twice4(step));
+            showNumbered(s, "Candle_%d.png", twice4(step));
             return;
         case map_object::kLava: {
             // A strip of seven cells, forward 0 to 5, back 6 to 1.
@@ -185,7 +182,7 @@ void animateMapObject(GameScene& g, eng::Sprite* s, int step) {
 void animateGem(eng::Sprite* gem) {
     Gem sparkle(*gem);
     const int picture = sparkle.hold == 1 ? 1 : sparkle.cycleFrame + 1;
-    show(gem, "Gem_000%d.png", picture);
+    showNumbered(gem, "Gem_000%d.png", picture);
     if (++sparkle.cycleFrame == 5) {
         sparkle.cycleFrame = 0;
         flip(sparkle.hold);
@@ -203,6 +200,10 @@ void animateFlag(eng::Sprite* flag, int step) {
 
 }  // namespace
 
+void showNumbered(eng::Sprite* s, const char* pattern, int number) {
+    s->setDisplayFrameWithName(eng::format(pattern, number));
+}
+
 void beat(GameScene& g) {
     if (g.gui->inputBlocked) return;
     const int step = GameScene::animationStep;
@@ -210,7 +211,7 @@ void beat(GameScene& g) {
     if (g.gem) animateGem(g.gem);
     if (g.portals)
         for (const eng::Ptr<eng::Sprite>& p : *g.portals)
-            show(p.get(), Portal(*p).colour != portal::kBlue ? "PortalRed_%d.png" : "PortalBlue_%d.png",
+            showNumbered(p.get(), Portal(*p).colour != portal::kBlue ? "PortalRed_%d.png" : "PortalBlue_%d.png",
                  forthAndBack5(step));
     if (g.mapObjects)
         for (const eng::Ptr<eng::Sprite>& s : *g.mapObjects) animateMapObject(g, s.get(), step);

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/saved_counter.h"
 #include "eng/actions.h"
 #include "eng/random.h"
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/objects/movers.h"
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 #include "level_ui/game_gui.h"
@@ -35,8 +35,6 @@ constexpr eng::Vec2 kSquareStoneAnchor{0.5f, 0.642857f};
 constexpr float kPulseScale = 1.2f, kPulseSeconds = 0.1f;
 // Around an enemy on a stone block: 1.5 tiles wide, a tile high.
 constexpr float kStandHalfWidth = 0.75f, kStandHalfHeight = 0.5f;  // tiles
-// A knocked-out enemy is raised half a tile.
-constexpr int kKnockOutPoints = 100;
 
 // ---- debris -------------------------------------------------------------------------
 // The pieces by index: offset from the block (points), velocity (u per
@@ -139,8 +137,7 @@ void knockOut(GameScene& g, eng::Sprite* e) {
     Enemy(*e).state = enemy_state::kKnockedUp;
     e->setScaleY(-1.f);
     e->setPositionY(e->positionY() + g.tileSize / 2.f);
-    g.Punkte(kKnockOutPoints, true);
-    g.gui->kills = addToCounter(g.gui->kills, 1);
+    countKill(g);
 }
 
 }  // namespace

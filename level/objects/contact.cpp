@@ -15,7 +15,8 @@ namespace level::obj {
 namespace {
 
 // ---- tuning ---------------------------------------------------------------------------
-constexpr int kStompPoints = 100;
+// An enemy beaten by a stomp, a cone or a struck block.
+constexpr int kKillPoints = 100;
 // After a stomp the player is safe this long at least, so that a neighbour
 // cannot hurt him during the bounce.
 constexpr int kStompSafeFrames = 35;
@@ -84,38 +85,24 @@ bool stompable(float kind) {
     }
 }
 
-const char* stompSound(float kind) {
-    if (kind == enemy::kRedSnail || kind == enemy::kBlueSnail) return "ShootSnail.ogg";
-    if (kind == enemy::kSmallFry) return "SquashBeetle.ogg";
-    return "ShootNormalEnemy.ogg";
-}
-
-void award(GameScene& g) {
-    g.Punkte(kStompPoints, true);
-    g.gui->kills = addToCounter(g.gui->kills, 1);
-}
-
 void stomp(GameScene& g, eng::Sprite& s) {
     if (g.invulnerableFrames <= kStompSafeFrames) g.invulnerableFrames = kStompSafeFrames;
     const float kind = s.objKind;
     if (kind == enemy::kSmallFry) {
-        award(g);
-        s.setDisplayFrameWithName("SmallFry_0009.png");
-        s.objKind = enemy_state::kSquashed;
+        countKill(g);
+        squash(s);
     } else if (kind == enemy::kBlueSnail || kind == enemy::kRedSnail) {
-        award(g);
-        s.setDisplayFrameWithName(kind == enemy::kBlueSnail ? "Snail_blue_IntoShell0001.png"
-                                                            : "Snail_red_IntoShell0001.png");
-        s.objKind = enemy_state::kShell;
+        countKill(g);
+        intoShell(s);
     } else if (kind == enemy::kSniper) {
         knockOutSniper(g, s.tag());
-        award(g);
+        countKill(g);
     } else {
         // A shell stomped is gone for good.
-        award(g);
+        countKill(g);
         s.objKind = enemy_state::kDrop;
     }
-    level::play::playEffect(stompSound(kind));
+    level::play::playEffect(beatenSound(kind));
     bounceOffEnemy(g);
 }
 
@@ -130,6 +117,28 @@ void hurt(GameScene& g, const eng::Sprite& s) {
 }
 
 }  // namespace
+
+void countKill(GameScene& g) {
+    g.Punkte(kKillPoints, true);
+    g.gui->kills = addToCounter(g.gui->kills, 1);
+}
+
+const char* beatenSound(float kind) {
+    if (kind == enemy::kRedSnail || kind == enemy::kBlueSnail) return "ShootSnail.ogg";
+    if (kind == enemy::kSmallFry) return "SquashBeetle.ogg";
+    return "ShootNormalEnemy.ogg";
+}
+
+void squash(eng::Sprite& fry) {
+    fry.setDisplayFrameWithName("SmallFry_0009.png");
+    fry.objKind = enemy_state::kSquashed;
+}
+
+void intoShell(eng::Sprite& snail) {
+    snail.setDisplayFrameWithName(snail.objKind == enemy::kBlueSnail ? "Snail_blue_IntoShell0001.png"
+                                                                     : "Snail_red_IntoShell0001.png");
+    snail.objKind = enemy_state::kShell;
+}
 
 void bounceOffEnemy(GameScene& g) {
     using namespace level::play;

@@ -97,10 +97,6 @@ bool isWizard(const GameScene& g) {
     return isWizardLevel(g.gui->levelNumber);
 }
 
-void show(eng::Sprite* s, const char* pattern, int number) {
-    s->setDisplayFrameWithName(eng::format(pattern, number));
-}
-
 void addArm(GameScene& g, eng::Sprite* guardian) {
     eng::Ptr<eng::Sprite> arm = eng::Sprite::createWithSpriteFrameName("Guardian_Arm.png");
     const eng::Size size = guardian->contentSize();
@@ -142,7 +138,7 @@ void guardianTick(GameScene& g, eng::Sprite* s, int step) {
             s->setDisplayFrameWithName("Guardian_Idle.png");
             if (g.guardianArm) g.guardianArm->pauseSchedulerAndActions();
         } else {
-            show(s, "Guardian_run_000%d.png", step + 1);
+            showNumbered(s, "Guardian_run_000%d.png", step + 1);
             if (g.guardianArm) g.guardianArm->resumeSchedulerAndActions();
         }
         return;
@@ -151,7 +147,7 @@ void guardianTick(GameScene& g, eng::Sprite* s, int step) {
     if (g.guardianArm) g.guardianArm->setVisible(false);
     words.phase += 1.f;
     if (words.phase <= kLastDeathPhase)
-        show(s, "Guardian_death_00%02d.png", static_cast<int>(words.phase - guardian::kBeatenPhase));
+        showNumbered(s, "Guardian_death_00%02d.png", static_cast<int>(words.phase - guardian::kBeatenPhase));
 }
 
 void guardianAfterHit(GameScene& g, eng::Sprite* s) {
@@ -214,7 +210,7 @@ void wizardTick(GameScene& g, eng::Sprite* s) {
 
     if (k >= guardian::kLiftOffStart) {
         ++k;
-        if (k < kLiftOffPictures) show(s, "Wizard_liftoff_00%02d.png", k - guardian::kLiftOffStart);
+        if (k < kLiftOffPictures) showNumbered(s, "Wizard_liftoff_00%02d.png", k - guardian::kLiftOffStart);
         if (k >= guardian::kLiftOffEnd) {
             k = 1;
             words.flying = guardian::kFlying;
@@ -225,9 +221,9 @@ void wizardTick(GameScene& g, eng::Sprite* s) {
     if (words.phase == 0.f) {
         if (k == kThunderTick) playEffect("WizardThunderbolt.ogg");
         if (k == kFireTick) fireLightning(g, s);
-        show(s, wizardPictures(g, words), k <= kLastRisingPicture ? k : 27 - k);
+        showNumbered(s, wizardPictures(g, words), k <= kLastRisingPicture ? k : 27 - k);
     } else {
-        show(s, wizardPictures(g, words), 1);
+        showNumbered(s, wizardPictures(g, words), 1);
     }
 
     if (++k >= kCycleTicks) {

@@ -67,6 +67,10 @@ eng::Vec2 swing(GameScene& g);
 // Each frame: the hook's flight to the ring and the segments along the rope.
 void drawRope(GameScene& g);
 
+// ---- the objects' beat (animation.cpp) -----------------------------------------------------
+// Shows the frame of a numbered picture, by the name's pattern ("Candle_%d.png").
+void showNumbered(eng::Sprite* s, const char* pattern, int number);
+
 // ---- sheet effects (game_scene_effects.cpp) ----------------------------------------------
 // A puff of dust on the map at p: the short sheet run, started after 0.05 s;
 // one thrown off a jump drifts by `drift` over `driftSeconds` meanwhile.

@@ -7,7 +7,6 @@
 // piece of itself bouncing away.
 #include <cmath>
 
-#include "app/saved_counter.h"
 #include "eng/actions.h"
 #include "eng/sprite.h"
 #include "level/game_scene.h"
@@ -69,7 +68,6 @@ constexpr float kPlayerBoxLeft = 7.f;
 // The terrain is probed this far below and above the projectile.
 constexpr float kProbeReach = 7.f;
 
-constexpr int kEnemyPoints = 100;
 constexpr int kGuardianPoints = 200;
 constexpr int kStoneBlockPoints = 50;
 constexpr int kItemBlockPoints = 200;
@@ -121,12 +119,6 @@ eng::Rect coneTargetBox(const GameScene& g, const eng::Sprite& s) {
 bool coneTarget(float kind) {
     if (kind == power_up::kKind) return false;
     return kind < enemy_state::kSquashed || kind > enemy_state::kFallingEnd;
-}
-
-const char* coneHitSound(float kind) {
-    if (kind == enemy::kRedSnail || kind == enemy::kBlueSnail) return "ShootSnail.ogg";
-    if (kind == enemy::kSmallFry) return "SquashBeetle.ogg";
-    return "ShootNormalEnemy.ogg";
 }
 
 // Fades out and in twice, then hands the guardian back to its fight.
@@ -183,21 +175,15 @@ void strikeGuardian(GameScene& g, eng::Sprite& s, const eng::Sprite& cone) {
 // What a cone does to the enemy it hit; returns the kind of hit.
 HitKind strike(GameScene& g, eng::Sprite& s, eng::Sprite& cone) {
     const float kind = s.objKind;
-    level::play::playEffect(coneHitSound(kind));
+    level::play::playEffect(beatenSound(kind));
     cone.setVisible(false);
-    if (kind != enemy::kGuardian) {
-        g.Punkte(kEnemyPoints, true);
-        g.gui->kills = addToCounter(g.gui->kills, 1);
-    }
+    if (kind != enemy::kGuardian) countKill(g);
     if (kind == enemy::kSmallFry) {
-        s.setDisplayFrameWithName("SmallFry_0009.png");
-        s.objKind = enemy_state::kSquashed;
+        squash(s);
         return kHitEnemy;
     }
     if (kind == enemy::kBlueSnail || kind == enemy::kRedSnail) {
-        s.setDisplayFrameWithName(kind == enemy::kBlueSnail ? "Snail_blue_IntoShell0001.png"
-                                                            : "Snail_red_IntoShell0001.png");
-        s.objKind = enemy_state::kShell;
+        intoShell(s);
         return kHitSnail;
     }
     if (kind == enemy::kSniper) {
