@@ -1,21 +1,33 @@
-// A whole level played headlessly: a 300 x 18 map with its objects (coins,
-// pine cones, blocks, enemies, power-ups, platforms, water, decorations, a
-// checkpoint and camera markers), the player running right and jumping every
-// 40 ticks. Each iteration builds the level (untimed) and steps it for 1,000
-// ticks of 1/60 s, each tick followed by building the frame; "per_tick" is
-// the time of one tick. The second level puts the objects in play: the
-// blocks low enough for the jumps to break, a platform of every kind, and
-// two portal pairs on the way, one short and one that moves the level.
+// A whole level played headlessly: the crowded 300 x 18 map of the level
+// fixture with its 300 objects (coins, pine cones, blocks, enemies,
+// power-ups, platforms, water, decorations, a checkpoint and a camera
+// marker), the player running right and jumping every 40 ticks. Each
+// iteration builds the level (untimed) and steps it for 1,000 ticks of
+// 1/60 s, each tick followed by building the frame; "per_tick" is the mean
+// time of one tick, "per_tick_median" the median of every tick timed alone.
+// The last frame is then drawn once through the GL renderer in a headless
+// context: "draw_calls", the sheets it used ("sheets"), the most draw calls
+// one sheet took ("most_calls_one_sheet": the backdrop's and the overlay's
+// sheets are drawn at several depths) and the most one of the level's batch
+// sheets took ("most_calls_batch_sheet"). The second level puts the objects
+// in play: the blocks low enough for the jumps to break, a platform of every
+// kind, and two portal pairs on the way, one short and one that moves the
+// level.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
 #include "eng/frame_cache.h"
+#include "eng/gl_renderer.h"
 #include "eng/headless.h"
 #include "eng/log.h"
 #include "eng/random.h"
@@ -24,6 +36,7 @@
 #include "level/game_scene.h"
 #include "level_fixture.h"
 #include "level_ui/game_gui.h"
+#include "platform/headless_gl.h"
 
 namespace {
 
@@ -33,9 +46,9 @@ constexpr int kTicks = 1000;
 // Platform codes, one kind after the other along the level.
 constexpr int kPlatformCodes[] = {87, 88, 99, 121, 110, 120};
 
-pack::LevelFixture fullLevel(bool inPlay) {
+pack::LevelFixture objectsInPlayLevel() {
     using pack::Layer;
-    const int blockRow = inPlay ? 12 : 11;
+    const int blockRow = 12;
     pack::LevelFixture map(300, 18);
     map.fill(Layer::Items, 0, 16, 300, 2, 3);
     map.set(Layer::Info, 2, 15, 55);
@@ -46,24 +59,17 @@ pack::LevelFixture fullLevel(bool inPlay) {
         map.set(Layer::Items, c + 3, blockRow, 6).set(Layer::Items, c + 4, blockRow, 28);
         map.set(Layer::Info, c + 4, blockRow - 1, 100 + (c / 10) % 4);
         map.set(Layer::Info, c + 5, 15, (c / 10) % 2 ? 10 : 32);
-        map.set(Layer::Info, c + 6, 8, inPlay ? kPlatformCodes[(c / 10) % 6] : 87);
+        map.set(Layer::Info, c + 6, 8, kPlatformCodes[(c / 10) % 6]);
         map.set(Layer::Info, c + 7, 15, 34 + 11 * ((c / 10) % 3));
         map.set(Layer::Info, c + 8, 15, 114);
     }
     for (int c = 40; c < 290; c += 50) {
-        // Pools on the ground keep a swimmer in them; the second level has
-        // none, so that its player stays on the blocks' way.
-        if (!inPlay) {
-            map.fill(Layer::Waterbridge, c, 13, 6, 1, 94);
-            map.fill(Layer::Waterbridge, c, 14, 6, 2, 105);
-        }
+        // No pools: they would keep a swimmer from the blocks' way.
         map.set(Layer::Info, c + 8, 13, 118);
     }
-    if (inPlay) {
-        // Pair 1 a few tiles apart; pair 2 far apart, so the level moves.
-        map.set(Layer::Info, 61, 15, 41).set(Layer::Info, 69, 15, 42);
-        map.set(Layer::Info, 95, 15, 107).set(Layer::Info, 115, 15, 108);
-    }
+    // Pair 1 a few tiles apart; pair 2 far apart, so the level moves.
+    map.set(Layer::Info, 61, 15, 41).set(Layer::Info, 69, 15, 42);
+    map.set(Layer::Info, 95, 15, 107).set(Layer::Info, 115, 15, 108);
     return map;
 }
 
@@ -77,8 +83,8 @@ public:
         eng::AudioPlayer::shared().useRecordingBackend();
         pack::linkPackWithoutMaps(MB_ASSET_DIR, dir_, "27");
         std::string error;
-        fullLevel(false).write(dir_ + "/27/Level2.tmx", &error);
-        fullLevel(true).write(dir_ + "/27/Level1.tmx", &error);
+        pack::crowdedLevel().write(dir_ + "/27/Level2.tmx", &error);
+        objectsInPlayLevel().write(dir_ + "/27/Level1.tmx", &error);
     }
     ~LevelRun() {
         scene_ = nullptr;
@@ -124,6 +130,7 @@ public:
     }
 
     GameScene* game() const { return game_; }
+    const eng::RenderQueue& frame() const { return driver_.frame(); }
 
 private:
     static eng::TouchDispatcher& touches() { return eng::Director::instance().touchDispatcher(); }
@@ -134,28 +141,83 @@ private:
     eng::HeadlessDriver driver_;
 };
 
+// The frame drawn through the GL renderer: its draw calls, the most one sheet
+// took, and the most one of the level's batch sheets took.
+struct FrameDraw {
+    uint32_t drawCalls = 0;
+    size_t sheets = 0;
+    int mostPerSheet = 0;
+    int mostPerBatchSheet = 0;
+};
+
+std::vector<const eng::Texture*> batchSheets(const GameScene& g) {
+    std::vector<const eng::Texture*> sheets;
+    for (eng::SpriteBatch* b :
+         {g.costumeBatch, g.enemyBatch,      g.portalBatch,    g.itemBlockBatch,    g.stoneBatch1,
+          g.stoneBatch2,  g.stoneBatch3,     g.stoneAniBatch,  g.itemAniBatch,      g.heartBatch,
+          g.clockBatch,   g.jumpHigherBatch, g.runFasterBatch, g.invulnerableBatch, g.coinBatch,
+          g.coneBatch,    g.potBatch,        g.flagBatch,      g.lavaBatch,         g.dustBatch,
+          g.candleBatch})
+        if (b && b->texture()) sheets.push_back(b->texture());
+    return sheets;
+}
+
+FrameDraw drawOnce(const eng::RenderQueue& frame, const std::vector<const eng::Texture*>& batches) {
+    FrameDraw d;
+    mb::HeadlessGl gl;
+    eng::GlRenderer renderer;
+    if (!gl.create(480, 320) || !renderer.init()) return d;
+    renderer.setFrameSize(480, 320);
+    renderer.render(frame);
+    d.drawCalls = renderer.stats().drawCalls;
+    std::map<const eng::Texture*, int> calls;
+    for (const eng::DrawCommand& c : frame.commands())
+        if (c.type == eng::DrawCommand::Type::Quads && c.texture) ++calls[c.texture];
+    d.sheets = calls.size();
+    for (const auto& [sheet, n] : calls) {
+        d.mostPerSheet = std::max(d.mostPerSheet, n);
+        if (std::find(batches.begin(), batches.end(), sheet) != batches.end())
+            d.mostPerBatchSheet = std::max(d.mostPerBatchSheet, n);
+    }
+    renderer.shutdown();
+    return d;
+}
+
 void runLevel(benchmark::State& state, int level) {
+    using Clock = std::chrono::steady_clock;
     LevelRun run;
     float distance = 0.f;
+    std::vector<double> ticks;
     for (auto _ : state) {
         state.PauseTiming();
         run.start(level);
         const float startX = run.game()->tileMap->positionX();
         state.ResumeTiming();
-        for (int i = 0; i < kTicks; ++i) run.tick(i);
+        for (int i = 0; i < kTicks; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            run.tick(i);
+            ticks.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
         distance = startX - run.game()->tileMap->positionX();
     }
     GameScene* g = run.game();
-    state.counters["per_tick"] =
-        benchmark::Counter(kTicks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::nth_element(ticks.begin(), ticks.begin() + static_cast<long>(ticks.size() / 2), ticks.end());
+    const FrameDraw draw = drawOnce(run.frame(), batchSheets(*g));
+    state.counters["per_tick"] = benchmark::Counter(
+        kTicks, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_tick_median_us"] = ticks[ticks.size() / 2];
     state.counters["scrolled_px"] = distance;
     state.counters["objects"] = double(g->mapObjects->count() + g->enemies->count() + g->platforms->count() +
-                                       g->decorations->count() + g->portals->count());
+                                       g->decorations->count());
+    state.counters["draw_calls"] = draw.drawCalls;
+    state.counters["sheets"] = double(draw.sheets);
+    state.counters["most_calls_one_sheet"] = draw.mostPerSheet;
+    state.counters["most_calls_batch_sheet"] = draw.mostPerBatchSheet;
     state.counters["blocks_broken"] = g->gui->steine;
     state.counters["platforms"] = g->platforms->count();
 }
 
-// Level 2 (world 1): the objects along the way.
+// Level 2 (world 1): the crowded level of 300 objects.
 void BM_LevelPlay(benchmark::State& state) { runLevel(state, 2); }
 BENCHMARK(BM_LevelPlay)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -340,26 +340,6 @@ void GameScene::addClouds() {
     }
 }
 
-void GameScene::setPerformanceLevel(int level) {
-    eng::Settings::shared().setInt("performanceLevel", level);
-    eng::Settings::shared().flush();
-    performanceLevel = level;
-    // Level 1 drops the backgrounds, clouds and decorations, level 2 only the
-    // backgrounds; an unknown level leaves the looks alone.
-    if (level >= 1 && level <= 4) {
-        const bool backgrounds = level >= 3;
-        const bool extras = level >= 2;
-        if (background1) background1->setVisible(backgrounds);
-        if (background2) background2->setVisible(backgrounds);
-        if (clouds)
-            for (const eng::Ptr<eng::Sprite>& cloud : *clouds) cloud->setVisible(extras);
-        if (decorations)
-            for (const eng::Ptr<eng::Sprite>& decoration : *decorations) decoration->setVisible(extras);
-    }
-    if (waterSurfaces)
-        for (const eng::Ptr<Waves>& surface : *waterSurfaces) surface->setPerformanceLevel(level);
-}
-
 eng::Ptr<eng::Sprite> GameScene::batchSprite(eng::SpriteBatch* batch) const {
     return eng::Sprite::createWithTexture(batch ? batch->texture() : nullptr, eng::Rect(0, 0, tileSize, tileSize));
 }

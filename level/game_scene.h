@@ -11,15 +11,14 @@
 //
 // Operations are grouped by file: the set-up in game_scene.cpp, the level
 // build in game_scene_build.cpp, and each part of play in a file of its own
-// (frame, touch, collision, camera, move, jump, points, objects, effects,
-// won, death), sharing the jump phase, tuning, pictures and helpers of
-// game_scene_play.h. Each kind of level object has a file in level/objects/
-// with its placement and its per-frame pass; the operations named here
-// forward to them. level/objects/object_record.h names what each kind keeps
-// in its sprite's game-object record, level/tile_classes.h every map code.
-// What is not built yet (the enemy movers, the guardian, the rope, culling,
-// animation) has empty bodies in game_scene_pending.cpp until it moves to a
-// file of its own.
+// (frame, touch, collision, camera, move, jump, player effects, culling,
+// points, objects, effects, won, death), sharing the jump phase, tuning,
+// pictures and helpers of game_scene_play.h. Each kind of level object has a
+// file in level/objects/ with its placement and its per-frame pass (the rope,
+// the guardian fight, the objects' beat and idle effects among them); the
+// operations named here forward to them. level/objects/object_record.h names
+// what each kind keeps in its sprite's game-object record,
+// level/tile_classes.h every map code.
 #pragma once
 
 #include <cstdint>
@@ -148,6 +147,8 @@ public:
     // Airborne frames of a braking slide; every third one recovers a step.
     // Shared by both sides and every level scene, never reset.
     static int airSlideCounter;
+    // Frames of a wall slide towards its next dust puff, likewise shared.
+    static int wallFogFrames;
 
     // ---- geometry and scale -----------------------------------------------------------
     float winWidth = 0.f;
@@ -315,6 +316,8 @@ private:
     void sortCameraMarkers();
     void chooseFirstMarker();
     void widenScrollLimits();
+    // The siblings of one z that share a picture draw next to each other.
+    void groupByPicture(eng::Node* parent);
 
     int goldPotCount = 0;    // gold-pot cells seen so far by the scan
     int cameraMarkerCount = 0;

@@ -178,7 +178,10 @@ void GameScene::finishLevel() {
     scheduleUpdate();
     schedule(&GameScene::Animation, 0.07f);
 
-    // 7. What is off screen is hidden before the first frame.
+    // 7. What is off screen is hidden before the first frame; what shares a
+    // picture draws in one run.
+    groupByPicture(tileMap);
+    groupByPicture(this);
     checkVisibility();
     // 8, 9. The camera markers by x, and the one in force at the start.
     sortCameraMarkers();

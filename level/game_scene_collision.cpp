@@ -3,11 +3,9 @@
 // player rises the head stop, with stone blocks breaking and item blocks
 // opening when struck from below, and the nudge around a corner that only a
 // shoulder would hit.
-#include <cmath>
-
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
-#include "level/objects/object_record.h"
+#include "level/objects/objects.h"
 
 using namespace level::play;
 using level::Cell;
@@ -20,21 +18,11 @@ constexpr int kItemBlockPoints = 200;
 // A shoulder that would hit a wall tile above is nudged this far aside, in u.
 constexpr float kCornerNudge = 3.f;
 
-// The sprite of the block in the head cell. Item blocks sit exactly at
-// (col + 0.5, H + 1.5 - row) tiles; stone blocks a little higher, so only
-// their whole-number heights are compared.
+// The sprite of the block in the head cell.
 eng::Sprite* findBlock(GameScene& g, Cell head, bool stone) {
-    const double t = g.tileSize;
-    const double x = (head.col + 0.5) * t;
-    const double y = (double(g.levelHeightTiles) + 1.5) * t - t * head.row;
     for (const eng::Ptr<eng::Sprite>& s : *g.mapObjects) {
         if (!s) break;
-        if (double(s->positionX()) != x) continue;
-        if (stone) {
-            if (std::floor(double(s->positionY())) == std::floor(y + 0.15 * t)) return s.get();
-        } else if (double(s->positionY()) == y) {
-            return s.get();
-        }
+        if (level::obj::blockStandsIn(g, *s, head, stone)) return s.get();
     }
     return nullptr;
 }
@@ -53,12 +41,8 @@ void headStop(GameScene& g) {
 void strikeBlock(GameScene& g, Cell head, bool stone) {
     eng::Sprite* block = findBlock(g, head, stone);
     if (!block) return;
-    g.itemsLayer->removeTileAt(head.col, head.row);
     g.destroyEnemiethroughWall(block);
-    block->setVisible(false);
-    const level::obj::Block words(*block);
-    g.startStoneeffekt(block->position(), static_cast<int>(words.picture), block->tag(), static_cast<int>(words.kind));
-    block->setPositionX(block->positionX() + 90000.f);
+    level::obj::clearBlock(g, block, head);
 }
 
 }  // namespace

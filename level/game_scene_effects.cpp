@@ -6,6 +6,7 @@
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/objects/object_record.h"
+#include "level/objects/objects.h"
 
 using namespace level::obj;
 
@@ -13,6 +14,8 @@ namespace {
 
 // The step a sheet effect waits between two of its pictures.
 constexpr float kSheetStepSeconds = 1.f / 60.f;
+// A dust puff shows its sheet's first cell this long before its run starts.
+constexpr float kPuffDelay = 0.05f;
 // A run ends when its step counter reaches its end.
 constexpr int kShortRunEnd = 24;
 constexpr int kLongRunEnd = 43;
@@ -52,6 +55,21 @@ void GameScene::AnimationCoin1(eng::Node* node) {
     }
     sprite->runAction(eng::Sequence::create(eng::DelayTime::create(kSheetStepSeconds),
                                             eng::CallFuncN::create(this, &GameScene::AnimationCoin1)));
+}
+
+// Every dust puff of the level: jump starts, wall slides, the rope's hook
+// and spent projectiles.
+void level::obj::dustPuff(GameScene& g, eng::Vec2 p, eng::Vec2 drift, float driftSeconds) {
+    eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
+    SheetEffect effect(*puff);
+    effect.run = sheet_effect::kShortRun;
+    effect.step = sheet_effect::kShortRunStart;
+    puff->setPosition(p);
+    g.tileMap->addChild(puff, 10);
+    eng::Ptr<eng::Action> run = eng::Sequence::create(eng::DelayTime::create(kPuffDelay),
+                                                      eng::CallFuncN::create(&g, &GameScene::AnimationCoin1));
+    if (driftSeconds > 0.f) run = eng::Spawn::create(eng::MoveBy::create(driftSeconds, drift), run);
+    puff->runAction(run);
 }
 
 // A child of the level layer: hidden, gone, and the touches back on.

@@ -84,6 +84,10 @@ inline double roundAway(double v) { return std::round(v); }
 
 inline void playEffect(const char* file) { eng::AudioPlayer::shared().playEffect(file); }
 
+// Every road that wins the level: it is finished, the won sequence runs and
+// the player fades out (game_scene_won.cpp).
+void winLevel(GameScene& g);
+
 // Shows the player's picture of that number (1 to 31).
 inline void showPlayerFrame(GameScene& g, int number) {
     g.player->setDisplayFrameWithName(kPlayerPictures[number]);

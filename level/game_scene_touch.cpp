@@ -9,7 +9,6 @@
 #include "eng/layer.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
-#include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 #include "level_ui/game_gui.h"
 
@@ -102,10 +101,12 @@ void groundJump(GameScene& g) {
     jumpPicture(g);
 }
 
-// Four dust puffs from the player's feet, then the second jump.
+// Four dust puffs from the player's feet, drifting down and out while
+// they play, then the second jump.
+constexpr float kPuffDrift = 0.45f;  // seconds
 void doubleJump(GameScene& g) {
     struct Puff {
-        eng::Vec2 offset, move;
+        eng::Vec2 offset, move;  // u
     };
     static const Puff kPuffs[] = {
         {{-10.f, 5.f}, {-8.f, -15.f}},
@@ -115,17 +116,7 @@ void doubleJump(GameScene& g) {
     };
     const float u = g.unit;
     const eng::Vec2 feet = g.player->position() - g.tileMap->position();
-    for (const Puff& p : kPuffs) {
-        eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
-        level::obj::SheetEffect effect(*puff);
-        effect.run = level::obj::sheet_effect::kShortRun;
-        effect.step = level::obj::sheet_effect::kShortRunStart;
-        g.tileMap->addChild(puff, 10);
-        puff->setPosition(feet + p.offset * u);
-        puff->runAction(eng::Spawn::create(
-            eng::MoveBy::create(0.45f, p.move * u),
-            eng::Sequence::create(eng::DelayTime::create(0.05f), eng::CallFuncN::create(&g, &GameScene::AnimationCoin1))));
-    }
+    for (const Puff& p : kPuffs) level::obj::dustPuff(g, feet + p.offset * u, p.move * u, kPuffDrift);
     startRise(g, kJumpImpulse, jumpFactorFor(g));
     g.moveState = kSecondJump;
     jumpPicture(g);

@@ -24,6 +24,7 @@ constexpr int kArenaStart = 2;
 // The black fade of the hand-over; the arena is set up while it is black.
 constexpr float kFadeSeconds = 1.f, kBlackSeconds = 0.5f;
 constexpr int kFadeZ = 10;
+// A won level's player fades out over this.
 constexpr float kWinFade = 5.f;
 
 bool pastTheEnd(const GameScene& g) {
@@ -51,12 +52,16 @@ void handOverToGuardian(GameScene& g) {
 
 }  // namespace
 
+void level::play::winLevel(GameScene& g) {
+    g.levelFinished = true;
+    g.WonEnd();
+    g.player->runAction(eng::FadeOut::create(kWinFade));
+}
+
 void GameScene::Gewonnen1() {
     if (levelFinished || !pastTheEnd(*this) || !aboveTheRainbow(*this)) return;
     if (!level::isGuardianLevel(gui->levelNumber)) {
-        levelFinished = true;
-        WonEnd();
-        player->runAction(eng::FadeOut::create(kWinFade));
+        winLevel(*this);
     } else {
         // Once handed over, the end of the level is the guardian's: nothing
         // more here, no braking and no touch switch every frame.

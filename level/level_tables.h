@@ -12,6 +12,8 @@ inline constexpr int kLastLevel = 64;
 constexpr bool isTowerLevel(int level) { return level == 15 || level == 64; }
 // Every eighth level ends in a guardian's arena.
 constexpr bool isGuardianLevel(int level) { return level % 8 == 0; }
+// The last one's guardian is the wizard.
+constexpr bool isWizardLevel(int level) { return level == kLastLevel; }
 
 struct TileSetRow {
     int tileSet;             // 1 to 9

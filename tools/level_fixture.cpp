@@ -8,6 +8,7 @@
 
 #include "pack/image.h"
 #include "pack/png_write.h"
+#include "level/tile_classes.h"
 #include "pack/tiles.h"
 
 namespace pack {
@@ -257,6 +258,33 @@ void linkPackWithoutMaps(const std::string& packRoot, const std::string& dir, co
         const fs::path link = fs::path(dir) / e.path().filename();
         if (!fs::exists(link)) fs::create_symlink(e.path(), link);
     }
+}
+
+LevelFixture crowdedLevel() {
+    namespace tile = level::tile;
+    LevelFixture map(300, 18);
+    map.fill(Layer::Items, 0, 16, 300, 2, 3);
+    map.set(Layer::Info, 2, 15, tile::kStart);
+    map.set(Layer::Info, 0, 17, tile::kCameraFollow);
+    map.set(Layer::Info, 150, 15, tile::kCheckpoint);
+    for (int c = 8; c < 290; c += 10) {
+        const int group = c / 10;
+        map.set(Layer::Info, c, 11, tile::kCoin).set(Layer::Info, c + 1, 11, tile::kCoin);
+        map.set(Layer::Info, c + 2, 11, tile::kPineCone);
+        map.set(Layer::Items, c + 3, 11, tile::kStoneBlock).set(Layer::Items, c + 4, 11, tile::kItemBlock);
+        map.set(Layer::Info, c + 4, 10, tile::kClock + group % 4);  // time, run faster, jump higher, invulnerability
+        map.set(Layer::Info, c + 5, 15, group % 2 ? tile::kSmallFry : tile::kRedSnail);
+        map.set(Layer::Info, c + 6, 8, tile::kPlatformAcross);
+        map.set(Layer::Info, c + 7, 15, group % 3 == 0 ? tile::kGrass1 : group % 3 == 1 ? tile::kGrass2 : tile::kGrass3);
+        map.set(Layer::Info, c + 8, 15, tile::kBush1);
+    }
+    for (int c = 40; c < 290; c += 50) {
+        map.fill(Layer::Waterbridge, c, 13, 6, 1, tile::kWaterSurface);
+        map.fill(Layer::Waterbridge, c, 14, 6, 2, tile::kDeepWater);
+        map.set(Layer::Info, c + 8, 13, tile::kBird);
+        map.set(Layer::Info, c + 9, 15, tile::kMushroom1);
+    }
+    return map;
 }
 
 }  // namespace pack

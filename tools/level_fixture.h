@@ -120,4 +120,12 @@ bool writeText(const std::string& path, const std::string& text, std::string* er
 // Links that exist already are kept. Throws std::filesystem::filesystem_error.
 void linkPackWithoutMaps(const std::string& packRoot, const std::string& dir, const std::string& size);
 
+// A crowded ordinary level, 300 x 18, for the play benchmark and the checks
+// of what a frame draws: ground along the bottom, the start, a camera marker
+// and a checkpoint; every ten columns two coins, a pine cone, a stone block,
+// an item block with a power-up above it, an enemy, a platform, grass and a
+// bush; every fifty a pool with a bird beside it; and five mushrooms. 300
+// level objects in all.
+LevelFixture crowdedLevel();
+
 }  // namespace pack

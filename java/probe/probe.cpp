@@ -401,3 +401,24 @@ PROBE(jfloatArray, overlayButtonAt)(JNIEnv* env, jclass, jstring name) {
         if (auto* story = dynamic_cast<StoryLayer*>(gui->storyLayer)) node = story->closeItem;
     return viewPointOf(env, node);
 }
+
+PROBE(jboolean, levelRunning)(JNIEnv*, jclass) {
+    GameScene* level = GameScene::sharedInstance();
+    return level && level->isRunning();
+}
+// The live level's graphics level, or -1 without one.
+PROBE(jint, levelGraphics)(JNIEnv*, jclass) {
+    GameScene* level = GameScene::sharedInstance();
+    return level ? level->performanceLevel : -1;
+}
+PROBE(jboolean, levelBackgroundsShown)(JNIEnv*, jclass) {
+    GameScene* level = GameScene::sharedInstance();
+    return level && level->background1 && level->background1->isVisible() && level->background2->isVisible();
+}
+PROBE(jboolean, levelCloudsShown)(JNIEnv*, jclass) {
+    GameScene* level = GameScene::sharedInstance();
+    if (!level || !level->clouds || level->clouds->count() == 0) return false;
+    for (const eng::Ptr<eng::Sprite>& cloud : *level->clouds)
+        if (!cloud->isVisible()) return false;
+    return true;
+}

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/saved_counter.h"
 #include "eng/actions.h"
 #include "eng/random.h"
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/objects/movers.h"
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 #include "level_ui/game_gui.h"
@@ -35,10 +35,6 @@ constexpr eng::Vec2 kSquareStoneAnchor{0.5f, 0.642857f};
 constexpr float kPulseScale = 1.2f, kPulseSeconds = 0.1f;
 // Around an enemy on a stone block: 1.5 tiles wide, a tile high.
 constexpr float kStandHalfWidth = 0.75f, kStandHalfHeight = 0.5f;  // tiles
-// A knocked-out enemy: counted up by the mover from here, and raised half a tile.
-constexpr int kKnockedOut = 215;
-constexpr float kShellFrom = 1000.f;  // a snail in its shell
-constexpr int kKnockOutPoints = 100;
 
 // ---- debris -------------------------------------------------------------------------
 // The pieces by index: offset from the block (points), velocity (u per
@@ -113,20 +109,35 @@ void placeItemBlock(GameScene& g, const ScanCell& at) {
     g.tileMap->addChild(block, 2);
 }
 
+bool blockStandsIn(const GameScene& g, const eng::Sprite& block, Cell c, bool stone) {
+    const double t = g.tileSize;
+    if (double(block.positionX()) != (c.col + 0.5) * t) return false;
+    const double y = (double(g.levelHeightTiles) + 1.5) * t - c.row * t;
+    if (stone) return std::trunc(double(block.positionY())) == std::trunc(y + 0.15 * t);
+    return double(block.positionY()) == y;
+}
+
+void clearBlock(GameScene& g, eng::Sprite* block, Cell cell) {
+    g.itemsLayer->removeTileAt(cell.col, cell.row);
+    block->setVisible(false);
+    const Block words(*block);
+    g.startStoneeffekt(block->position(), static_cast<int>(words.picture), block->tag(), static_cast<int>(words.kind));
+    block->setPositionX(block->positionX() + kBlockAway);
+}
+
 namespace {
 
 bool knockable(float kind) {
     const int k = static_cast<int>(kind);
     return k == enemy::kSmallFry || k == enemy::kRedSnail || k == enemy::kBlueSnail || k == enemy::kSpiky ||
-           k == enemy::kWasp || k == enemy::kBumblebee || k == enemy::kFish || kind >= kShellFrom;
+           k == enemy::kWasp || k == enemy::kBumblebee || k == enemy::kFish || kind >= enemy_state::kShell;
 }
 
 void knockOut(GameScene& g, eng::Sprite* e) {
-    Enemy(*e).state = kKnockedOut;
+    Enemy(*e).state = enemy_state::kKnockedUp;
     e->setScaleY(-1.f);
     e->setPositionY(e->positionY() + g.tileSize / 2.f);
-    g.Punkte(kKnockOutPoints, true);
-    g.gui->kills = addToCounter(g.gui->kills, 1);
+    countKill(g);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "eng/tile_map.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/level_tables.h"
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
 #include "level/tile_classes.h"
@@ -30,13 +31,10 @@ constexpr int kPotPoints = 1000;
 constexpr float kBodyLift = 4.f, kBodyHeight = 1.5f;
 // How taken things leave.
 constexpr float kCoinFade = 0.15f, kPotFade = 0.2f;
-constexpr float kWinFade = 5.f;
 // A taken cone turns, hops and fades; in the guardian fight it comes back.
 constexpr float kConeHop = 0.65f, kConeHopHeight = 50.f, kConeHopDrop = 10.f;  // s, u, u at 320 high
 constexpr float kConeFadeAfter = 0.4f, kConeFade = 0.25f;
 constexpr float kConeBackAfter = 8.f, kConeBackFade = 0.5f;
-// The overlay allows no cone from a cone while the final fight leaves one.
-constexpr int kFinalLevel = 64;
 // The sparkle is the coin sheet's ninth cell.
 constexpr int kSparkleCell = 8;
 constexpr float kSparkleRise = 18.f;  // u
@@ -162,7 +160,8 @@ void takeCoin(GameScene& g, eng::Sprite* coin) {
 
 void takeCone(GameScene& g, eng::Sprite* cone) {
     g.Punkte(kConePoints, false);
-    const bool lastOfFinalFight = g.gui->levelNumber == kFinalLevel && g.bossFightStarted && g.gui->zapfen == 1;
+    // The wizard's fight leaves a held last cone alone.
+    const bool lastOfFinalFight = isWizardLevel(g.gui->levelNumber) && g.bossFightStarted && g.gui->zapfen == 1;
     if (!lastOfFinalFight) g.gui->addZapfen();
     twinkle(g, *cone);
     if (g.bossFightStarted) {
@@ -200,11 +199,9 @@ eng::Rect tileBoxOnLayer(const GameScene& g, const eng::Sprite& s) {
 void takeGem(GameScene& g) {
     g.gem->setVisible(false);
     if (g.gemShine) g.gemShine->setVisible(false);
-    g.levelFinished = true;
     eng::log("Check coins before wonend!");
-    g.WonEnd();
+    winLevel(g);
     eng::log("Check coins after wonend!");
-    g.player->runAction(eng::FadeOut::create(kWinFade));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/saved_counter.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/level_tables.h"
 #include "level/objects/movers.h"
 #include "level/objects/object_record.h"
 #include "level_ui/game_gui.h"
@@ -14,7 +15,8 @@ namespace level::obj {
 namespace {
 
 // ---- tuning ---------------------------------------------------------------------------
-constexpr int kStompPoints = 100;
+// An enemy beaten by a stomp, a cone or a struck block.
+constexpr int kKillPoints = 100;
 // After a stomp the player is safe this long at least, so that a neighbour
 // cannot hurt him during the bounce.
 constexpr int kStompSafeFrames = 35;
@@ -22,8 +24,6 @@ constexpr int kStompSafeFrames = 35;
 // per frame) against the way the enemy heads.
 constexpr float kLostConeSpeed = 1.5f;
 constexpr float kLostConeHeight = 20.f;  // u above his feet
-
-constexpr int kWizardLevel = 64;
 
 // The player's box, by whether he is in the air (after the rise) and swims;
 // in u from his feet, widths in u, heights in tiles.
@@ -46,7 +46,7 @@ eng::Rect enemyBox(const GameScene& g, const eng::Sprite& s) {
     const int kind = static_cast<int>(s.objKind);
     const bool air = g.airborne;
     if (kind == enemy::kGuardian) {
-        if (g.gui->levelNumber == kWizardLevel) return {x - T, y + 5 * u, 2 * T, 4 * T};
+        if (isWizardLevel(g.gui->levelNumber)) return {x - T, y + 5 * u, 2 * T, 4 * T};
         // Grows a little with the level, in pixels.
         const float d = static_cast<float>(g.gui->levelNumber * 0.125 * 0.1);
         const float reach = s.scaleX() == 1.f ? 2.25f * T : 1.25f * T;
@@ -85,44 +85,30 @@ bool stompable(float kind) {
     }
 }
 
-const char* stompSound(float kind) {
-    if (kind == enemy::kRedSnail || kind == enemy::kBlueSnail) return "ShootSnail.ogg";
-    if (kind == enemy::kSmallFry) return "SquashBeetle.ogg";
-    return "ShootNormalEnemy.ogg";
-}
-
-void award(GameScene& g) {
-    g.Punkte(kStompPoints, true);
-    g.gui->kills = addToCounter(g.gui->kills, 1);
-}
-
 void stomp(GameScene& g, eng::Sprite& s) {
     if (g.invulnerableFrames <= kStompSafeFrames) g.invulnerableFrames = kStompSafeFrames;
     const float kind = s.objKind;
     if (kind == enemy::kSmallFry) {
-        award(g);
-        s.setDisplayFrameWithName("SmallFry_0009.png");
-        s.objKind = enemy_state::kSquashed;
+        countKill(g);
+        squash(s);
     } else if (kind == enemy::kBlueSnail || kind == enemy::kRedSnail) {
-        award(g);
-        s.setDisplayFrameWithName(kind == enemy::kBlueSnail ? "Snail_blue_IntoShell0001.png"
-                                                            : "Snail_red_IntoShell0001.png");
-        s.objKind = enemy_state::kShell;
+        countKill(g);
+        intoShell(s);
     } else if (kind == enemy::kSniper) {
         knockOutSniper(g, s.tag());
-        award(g);
+        countKill(g);
     } else {
         // A shell stomped is gone for good.
-        award(g);
+        countKill(g);
         s.objKind = enemy_state::kDrop;
     }
-    level::play::playEffect(stompSound(kind));
+    level::play::playEffect(beatenSound(kind));
     bounceOffEnemy(g);
 }
 
 void hurt(GameScene& g, const eng::Sprite& s) {
     if (g.invulnerableFrames != 0 || isShell(s.objKind)) return;
-    if (s.objKind == enemy::kGuardian && s.objPhase >= guardian::kBeaten) return;
+    if (s.objKind == enemy::kGuardian && s.objPhase >= guardian::kBeatenPhase) return;
     // The cone flies off against the way the enemy heads (it walks x - speed).
     const float u = g.unit;
     dropConePiece(g, g.player->position() + eng::Vec2(0.f, kLostConeHeight * u),
@@ -131,6 +117,28 @@ void hurt(GameScene& g, const eng::Sprite& s) {
 }
 
 }  // namespace
+
+void countKill(GameScene& g) {
+    g.Punkte(kKillPoints, true);
+    g.gui->kills = addToCounter(g.gui->kills, 1);
+}
+
+const char* beatenSound(float kind) {
+    if (kind == enemy::kRedSnail || kind == enemy::kBlueSnail) return "ShootSnail.ogg";
+    if (kind == enemy::kSmallFry) return "SquashBeetle.ogg";
+    return "ShootNormalEnemy.ogg";
+}
+
+void squash(eng::Sprite& fry) {
+    fry.setDisplayFrameWithName("SmallFry_0009.png");
+    fry.objKind = enemy_state::kSquashed;
+}
+
+void intoShell(eng::Sprite& snail) {
+    snail.setDisplayFrameWithName(snail.objKind == enemy::kBlueSnail ? "Snail_blue_IntoShell0001.png"
+                                                                     : "Snail_red_IntoShell0001.png");
+    snail.objKind = enemy_state::kShell;
+}
 
 void bounceOffEnemy(GameScene& g) {
     using namespace level::play;

@@ -37,6 +37,13 @@ void moveSniperPart(GameScene& g, eng::Sprite& s);
 // ---- the player ----------------------------------------------------------------------
 // The contact test: a stomp, a hurt, or a power-up taken (contact.cpp).
 void touchPlayer(GameScene& g, eng::Sprite& s);
+// What beating an enemy does alike for a stomp, a thrown cone and a struck
+// block (contact.cpp): the points and one more kill; the sound by its kind;
+// a small fry squashed flat; a snail gone into its shell.
+void countKill(GameScene& g);
+const char* beatenSound(float kind);
+void squash(eng::Sprite& fry);
+void intoShell(eng::Sprite& snail);
 // A visible power-up the player touches (power_ups.cpp).
 void takePowerUp(GameScene& g, eng::Sprite& item);
 // The bounce off a stomped enemy (contact.cpp).

@@ -145,8 +145,18 @@ struct SniperPart {
 };
 
 namespace guardian {
-// The guardian's phase word from the fatal hit on (the wizard's too).
-inline constexpr int kBeaten = 10;
+inline constexpr float kNoHitYet = 1.f;     // a guardian's phase before its first hit
+inline constexpr float kBeatenPhase = 10.f;  // the phase from the fatal hit on (the wizard's too)
+inline constexpr int kFlying = 1;            // the wizard's flying word once he has lifted off
+// The wizard's frame word while he lifts off: from the first count to the
+// last, when he flies.
+inline constexpr int kLiftOffStart = 50;
+inline constexpr int kLiftOffEnd = 66;
+// The guardian bar's scale (the overlay's `wizardBalken`) at or below which
+// the fight is won, and around which the wizard is badly hurt; the bar's
+// scale itself, not a share of its length.
+inline constexpr double kBarBeaten = 0.05;
+inline constexpr double kBarHalf = 0.5;
 }  // namespace guardian
 
 struct Guardian {
@@ -162,7 +172,7 @@ struct Guardian {
     float& phase;
     int& flying;  // the wizard: 0 standing, 1 flying
     // The wizard: 1 from the build, which marks him; then the frame counter
-    // of his cycle, 50 to 66 during the lift-off.
+    // of his cycle, kLiftOffStart to kLiftOffEnd during the lift-off.
     int& cycleFrame;
 };
 
@@ -178,6 +188,10 @@ inline constexpr int kCandle = 6;
 inline constexpr int kCollected = 12;  // a coin, cone or pot once taken
 inline constexpr int kIce = 15;
 }  // namespace map_object
+
+// How far to the right a broken or opened block goes, hidden, for the rest
+// of the level.
+inline constexpr float kBlockAway = 90000.f;
 
 struct Block {
     explicit Block(Record& r) : kind(r.objKind), picture(r.objPhase), shine(r.objIndex) {}

@@ -12,6 +12,7 @@
 #include "eng/node.h"
 #include "eng/sprite.h"
 #include "eng/types.h"
+#include "level/tile_classes.h"
 
 class GameScene;
 
@@ -57,6 +58,23 @@ void placeWaterBody(GameScene& g, const ScanCell& at);
 void placeRopeRing(GameScene& g, const ScanCell& at);
 // The rope's segments and its hook, parked far off until a ring is grabbed.
 void makeRope(GameScene& g);
+// Each frame: the nearest ring in reach above the player becomes the target
+// and lights up; the others fade.
+void ringSearch(GameScene& g);
+// While he hangs: the pendulum's move of the player this frame, in the
+// movement step's form (what is taken off his position).
+eng::Vec2 swing(GameScene& g);
+// Each frame: the hook's flight to the ring and the segments along the rope.
+void drawRope(GameScene& g);
+
+// ---- the objects' beat (animation.cpp) -----------------------------------------------------
+// Shows the frame of a numbered picture, by the name's pattern ("Candle_%d.png").
+void showNumbered(eng::Sprite* s, const char* pattern, int number);
+
+// ---- sheet effects (game_scene_effects.cpp) ----------------------------------------------
+// A puff of dust on the map at p: the short sheet run, started after 0.05 s;
+// one thrown off a jump drifts by `drift` over `driftSeconds` meanwhile.
+void dustPuff(GameScene& g, eng::Vec2 p, eng::Vec2 drift = {}, float driftSeconds = 0.f);
 
 // ---- decorations (decorations.cpp) -------------------------------------------------------
 bool isDecoration(int info);
@@ -78,8 +96,15 @@ void platformPass(GameScene& g);
 // ---- blocks (blocks.cpp) -----------------------------------------------------------------
 void placeStoneBlock(GameScene& g, const ScanCell& at);
 void placeItemBlock(GameScene& g, const ScanCell& at);
+// Whether a block sprite stands in a cell of "Items": an item block exactly
+// at the cell's middle, a stone block (set a little higher) by the whole
+// pixels of its height.
+bool blockStandsIn(const GameScene& g, const eng::Sprite& block, Cell cell, bool stone);
 // A struck block pulses and knocks out, frees or tosses what stands on it.
 void knockOutOnBlock(GameScene& g, eng::Sprite* block);
+// A broken or opened block leaves play: its cell emptied, the sprite hidden
+// and burst into its pieces, then moved far to the right.
+void clearBlock(GameScene& g, eng::Sprite* block, Cell cell);
 // A broken block counts and bursts into its pieces at `position` (map coordinates).
 void burstBlock(GameScene& g, eng::Vec2 position, int picture, int tag, int kind);
 // Every piece in `debris` one frame on.
@@ -98,6 +123,8 @@ bool isEnemy(int info);
 void placeEnemy(GameScene& g, const ScanCell& at);
 void placeSniper(GameScene& g, const ScanCell& at);
 void placeGuardian(GameScene& g, const ScanCell& at);
+// The guardian's health: the horizontal scale of the overlay's guardian bar.
+double guardianBar(const GameScene& g);
 // The object mover's second pass: every live enemy, power-up and item handed
 // to its kind's mover.
 void enemyPass(GameScene& g);

@@ -7,11 +7,11 @@
 // piece of itself bouncing away.
 #include <cmath>
 
-#include "app/saved_counter.h"
 #include "eng/actions.h"
 #include "eng/sprite.h"
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/level_tables.h"
 #include "level/objects/movers.h"
 #include "level/objects/object_record.h"
 #include "level/objects/objects.h"
@@ -68,7 +68,6 @@ constexpr float kPlayerBoxLeft = 7.f;
 // The terrain is probed this far below and above the projectile.
 constexpr float kProbeReach = 7.f;
 
-constexpr int kEnemyPoints = 100;
 constexpr int kGuardianPoints = 200;
 constexpr int kStoneBlockPoints = 50;
 constexpr int kItemBlockPoints = 200;
@@ -80,14 +79,7 @@ constexpr float kPieceSpeed[] = {1.5f, 2.5f, 0.7f};  // by hit kind
 
 // The cone's piece and the lost one: a wait, then a fade, in seconds.
 constexpr float kPieceStays = 2.f, kPieceFades = 0.4f;
-// A dust puff's sheet effect starts after this, in seconds.
-constexpr float kPuffDelay = 0.05f;
 
-// The guardian's health is its bar's scale: beaten at or below the first
-// mark, badly hurt at or below the second.
-constexpr double kBeatenBar = 0.05;
-constexpr double kHalfBar = 0.5;
-constexpr int kWizardLevel = 64;
 // The guardian's blink after a hit, in seconds; the wizard fades out when
 // beaten, and the fight's last step comes after a wait.
 constexpr float kBlinkStep = 0.2f;
@@ -105,10 +97,8 @@ eng::Rect playerBoxForBullets(const GameScene& g) {
     return {p.x - kPlayerBoxLeft * u, p.y, 0.5f * T, 2 * T};
 }
 
-bool isWizardLevel(const GameScene& g) { return g.gui->levelNumber == kWizardLevel; }
-
-double barScale(const GameScene& g) { return g.gui->wizardBalken ? g.gui->wizardBalken->scaleX() : 1.0; }
-bool guardianBeaten(const GameScene& g) { return barScale(g) <= kBeatenBar; }
+// The guardian's health is its bar's scale: beaten at or below guardian::kBarBeaten.
+bool guardianBeaten(const GameScene& g) { return guardianBar(g) <= guardian::kBarBeaten; }
 
 // ---- cones against enemies ---------------------------------------------------------
 // An enemy's box for cones.
@@ -119,7 +109,7 @@ eng::Rect coneTargetBox(const GameScene& g, const eng::Sprite& s) {
         case enemy::kPincher: return {x - 10 * u, y + 5 * u, 20 * u, 37 * u};
         case enemy::kSniper: return {x, y + 5 * u, 20 * u, 1.5f * T};
         case enemy::kGuardian:
-            if (isWizardLevel(g)) return {x - T, y + 5 * u, 2 * T, 4 * T};
+            if (isWizardLevel(g.gui->levelNumber)) return {x - T, y + 5 * u, 2 * T, 4 * T};
             return {x - 2 * T / 3, y + 5 * u, 1.5f * T, 3 * T};
         default: return {x - 10 * u, y + 5 * u, 20 * u, 22 * u};
     }
@@ -129,12 +119,6 @@ eng::Rect coneTargetBox(const GameScene& g, const eng::Sprite& s) {
 bool coneTarget(float kind) {
     if (kind == power_up::kKind) return false;
     return kind < enemy_state::kSquashed || kind > enemy_state::kFallingEnd;
-}
-
-const char* coneHitSound(float kind) {
-    if (kind == enemy::kRedSnail || kind == enemy::kBlueSnail) return "ShootSnail.ogg";
-    if (kind == enemy::kSmallFry) return "SquashBeetle.ogg";
-    return "ShootNormalEnemy.ogg";
 }
 
 // Fades out and in twice, then hands the guardian back to its fight.
@@ -151,13 +135,13 @@ void strikeWizard(GameScene& g, eng::Sprite& s) {
     if (guardianBeaten(g)) {
         level::play::playEffect("WizardDie.ogg");
         words.speed = 0.f;
-        words.phase = guardian::kBeaten;
+        words.phase = guardian::kBeatenPhase;
         s.runAction(eng::Sequence::create(eng::FadeOut::create(kWizardFades), eng::DelayTime::create(kWizardWaits),
                                           eng::CallFuncN::create(&g, &GameScene::endGegnerHelp)));
         return;
     }
     level::play::playEffect("ShootWizard.ogg");
-    if (barScale(g) <= kHalfBar && words.flying == 0) words.speed = 0.f;
+    if (guardianBar(g) <= guardian::kBarHalf && words.flying != guardian::kFlying) words.speed = 0.f;
     blink(g, s);
 }
 
@@ -166,7 +150,7 @@ void strikeWizard(GameScene& g, eng::Sprite& s) {
 void strikeGuardian(GameScene& g, eng::Sprite& s, const eng::Sprite& cone) {
     // Once beaten it takes no more hits: no points, no second death.
     if (guardianBeaten(g)) return;
-    if (isWizardLevel(g)) {
+    if (isWizardLevel(g.gui->levelNumber)) {
         strikeWizard(g, s);
         return;
     }
@@ -178,7 +162,7 @@ void strikeGuardian(GameScene& g, eng::Sprite& s, const eng::Sprite& cone) {
     g.Punkte(kGuardianPoints, true);
     words.speed = 0.f;
     if (guardianBeaten(g)) {
-        words.phase = guardian::kBeaten;
+        words.phase = guardian::kBeatenPhase;
         return;
     }
     level::play::playEffect("ShootGuardian.ogg");
@@ -191,21 +175,15 @@ void strikeGuardian(GameScene& g, eng::Sprite& s, const eng::Sprite& cone) {
 // What a cone does to the enemy it hit; returns the kind of hit.
 HitKind strike(GameScene& g, eng::Sprite& s, eng::Sprite& cone) {
     const float kind = s.objKind;
-    level::play::playEffect(coneHitSound(kind));
+    level::play::playEffect(beatenSound(kind));
     cone.setVisible(false);
-    if (kind != enemy::kGuardian) {
-        g.Punkte(kEnemyPoints, true);
-        g.gui->kills = addToCounter(g.gui->kills, 1);
-    }
+    if (kind != enemy::kGuardian) countKill(g);
     if (kind == enemy::kSmallFry) {
-        s.setDisplayFrameWithName("SmallFry_0009.png");
-        s.objKind = enemy_state::kSquashed;
+        squash(s);
         return kHitEnemy;
     }
     if (kind == enemy::kBlueSnail || kind == enemy::kRedSnail) {
-        s.setDisplayFrameWithName(kind == enemy::kBlueSnail ? "Snail_blue_IntoShell0001.png"
-                                                            : "Snail_red_IntoShell0001.png");
-        s.objKind = enemy_state::kShell;
+        intoShell(s);
         return kHitSnail;
     }
     if (kind == enemy::kSniper) {
@@ -249,22 +227,12 @@ bool isTreeTile(int n) {
     return false;
 }
 
-// Whether a block sprite stands in a cell: an item block exactly at its
-// place, a stone block (set a little higher) by whole pixels of height.
-bool standsIn(const GameScene& g, const eng::Sprite& o, Cell c, bool stone) {
-    const double t = g.tileSize;
-    if (double(o.positionX()) != (c.col + 0.5) * t) return false;
-    const double y = (double(g.levelHeightTiles) + 1.5) * t - c.row * t;
-    if (stone) return std::trunc(double(o.positionY())) == std::trunc(y + 0.15 * t);
-    return double(o.positionY()) == y;
-}
-
 // The first block of `mapObjects` standing in one of the probe cells that
 // hold its tile; the cell it was found in.
 eng::Sprite* blockIn(const GameScene& g, const Cell (&cells)[2], const bool (&holds)[2], bool stone, Cell& found) {
     for (const eng::Ptr<eng::Sprite>& o : *g.mapObjects) {
         for (int i = 0; i < 2; ++i) {
-            if (holds[i] && standsIn(g, *o, cells[i], stone)) {
+            if (holds[i] && blockStandsIn(g, *o, cells[i], stone)) {
                 found = cells[i];
                 return o.get();
             }
@@ -284,11 +252,7 @@ void breakBlock(GameScene& g, const Cell (&cells)[2], const int (&tiles)[2], boo
     if (!block) return;
     g.Punkte(stone ? kStoneBlockPoints : kItemBlockPoints, false);
     g.destroyEnemiethroughWall(block);
-    g.itemsLayer->removeTileAt(cell.col, cell.row);
-    block->setVisible(false);
-    const Block words(*block);
-    g.startStoneeffekt(block->position(), static_cast<int>(words.picture), block->tag(), static_cast<int>(words.kind));
-    block->setPositionX(block->positionX() + 90000.f);
+    clearBlock(g, block, cell);
 }
 
 // Walls stop a projectile, slopes in their solid part; true when it stopped.
@@ -314,18 +278,6 @@ bool againstTerrain(GameScene& g, eng::Sprite& p) {
     breakBlock(g, cells, tiles, true);
     breakBlock(g, cells, tiles, false);
     return true;
-}
-
-// ---- what a spent projectile leaves ------------------------------------------------
-void dustPuff(GameScene& g, const eng::Sprite& p) {
-    eng::Ptr<eng::Sprite> puff = g.batchSprite(g.dustBatch);
-    SheetEffect effect(*puff);
-    effect.run = sheet_effect::kShortRun;
-    effect.step = sheet_effect::kShortRunStart;
-    puff->setPosition(p.position() - g.tileMap->position());
-    g.tileMap->addChild(puff, 10);
-    puff->runAction(eng::Sequence::create(eng::DelayTime::create(kPuffDelay),
-                                          eng::CallFuncN::create(&g, &GameScene::AnimationCoin1)));
 }
 
 }  // namespace
@@ -379,7 +331,7 @@ void projectilePass(GameScene& g) {
             const float speed = kPieceSpeed[hitKind] * g.unit;
             dropConePiece(g, p.position(), words.speed > 0.f ? -speed : speed);
         }
-        dustPuff(g, p);
+        dustPuff(g, p.position() - g.tileMap->position());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "level/game_scene.h"
 #include "level/game_scene_play.h"
+#include "level/level_tables.h"
 #include "level/objects/movers.h"
 #include "level/objects/object_record.h"
 #include "level/tile_classes.h"
@@ -30,13 +31,10 @@ constexpr double kStandHeight = 0.17;
 constexpr double kRedSnailStandHeight = 0.1;
 // The wizard rises by this share of a tile while he lifts off.
 constexpr float kLiftOffRise = 1.f / 20.f;
-constexpr int kLiftingOff = 50;  // his frame word above this
 // Rotation eases back to level ground by this many degrees a frame, and
 // counts as level within the band.
 constexpr float kTurnStep = 3.f;
 constexpr float kLevelBand = 2.f;
-
-constexpr int kWizardLevel = 64;
 
 // On a slope the walker moves along it and tilts towards its angle. The
 // move is a share of the speed on each axis; the rotation loses a step while
@@ -139,8 +137,8 @@ void walkOther(GameScene& g, eng::Sprite& s, float& kind, float& speed, int grou
         return;
     }
     // Nothing underneath.
-    if (kind == enemy::kGuardian && g.gui->levelNumber == kWizardLevel) {
-        if (Guardian(s).cycleFrame > kLiftingOff)
+    if (kind == enemy::kGuardian && isWizardLevel(g.gui->levelNumber)) {
+        if (Guardian(s).cycleFrame > guardian::kLiftOffStart)
             s.setPositionY(s.positionY() + g.tileSize * kLiftOffRise);
         else
             s.setPositionX(s.positionX() - speed);

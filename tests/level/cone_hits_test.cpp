@@ -99,17 +99,24 @@ protected:
             if (record.objKind == c.kind && (c.sniperPart < 0 || record.objPhase == c.sniperPart)) return s;
         return nullptr;
     }
-    // Every object back as built, hidden (frozen; cones still meet them) and
-    // out of the way, the target two tiles ahead of the player.
+    // Every object back as built and parked out of the view, the target just
+    // past the view's right edge, level with the player: culling keeps it
+    // hidden and still there, and a cone (which meets hidden enemies too)
+    // reaches it well before it is a window width away from the player.
     void arrange(eng::Sprite* s, const ConeCase& c) {
         for (const auto& [o, record] : built) {
             static_cast<eng::GameObjectRecord&>(*o) = record;
             o->setVisible(false);
-            o->setPosition({-5000.f, -5000.f});
+            o->setPosition(enemy_test::kOutOfView);
         }
         standAt(5 * g->tileSize);
-        s->setPosition(g->player->position() + eng::Vec2(2 * g->tileSize, 0.f));
+        s->setPosition(g->winWidth + s->contentSize().width / 2 + 1.f, g->player->positionY());
         if (c.setKind != 0.f) s->objKind = c.setKind;
+    }
+    // Steps until the cone is spent or two tiles past the target.
+    void untilPast(eng::Sprite* cone, const eng::Sprite* target) {
+        driver.stepUntil(
+            [&] { return !cone->isVisible() || cone->positionX() > target->positionX() + 2 * g->tileSize; }, 90);
     }
     std::map<eng::Sprite*, eng::GameObjectRecord> built;
 };
@@ -127,7 +134,8 @@ TEST_F(ConeAgainstKinds, WhatAConeDoesToEachKind) {
         const std::set<eng::Sprite*> puffs0 = puffs();
         audio_->clear();
         eng::Sprite* cone = throwCone();
-        step(10);  // past the target
+        untilPast(cone, s);
+        EXPECT_FALSE(s->isVisible()) << "frozen all along";
         EXPECT_EQ(s->objKind, c.afterKind);
         if (!c.hit) {
             EXPECT_TRUE(cone->isVisible()) << "it flies on";
@@ -169,8 +177,7 @@ TEST_F(ConeAgainstKinds, TheFirstEnemyInTheArrayTakesTheCone) {
     ASSERT_LT(g->enemies->indexOf(fry), g->enemies->indexOf(spiky));
     arrange(fry, kConeCases[0]);
     spiky->setPosition(fry->position());
-    throwCone();
-    step(10);
+    untilPast(throwCone(), fry);
     EXPECT_EQ(fry->objKind, 30.f);
     EXPECT_EQ(spiky->objKind, 7.f);
 }
@@ -350,6 +357,7 @@ TEST_F(ConeOnBlocks, OneBlockOfEachKindPerConeAndOnlyInACellThatHoldsIt) {
     eng::Sprite* item = blockIn(16, 15);
     ASSERT_TRUE(coin && item);
     ASSERT_LT(g->mapObjects->indexOf(coin), g->mapObjects->indexOf(item)) << "the coin comes first";
+    coin->stopAllActions();  // its bob would move it
     const eng::Vec2 coinAt = coin->position();
     cone = throwCone();
     aimAt(cone, {16 * T + 5 * u, straddle});
@@ -364,7 +372,7 @@ TEST_F(ConeOnBlocks, OneBlockOfEachKindPerConeAndOnlyInACellThatHoldsIt) {
 
 TEST_F(ConeOnBlocks, ASniperBulletBreaksAStoneBlockForThePlayer) {
     pack::LevelFixture map = enemy_test::enemyMap({"..S.........o"});
-    map.paint(20, 10, {"N", "#"}, enemy_test::enemyLegend());
+    map.paint(16, 10, {"N", "#"}, enemy_test::enemyLegend());  // in view
     ASSERT_TRUE(play(map));
     const float T = g->tileSize;
     standAt(3 * T);

@@ -1,8 +1,10 @@
 // A scripted run through a fixture level with one enemy of each kind, a
 // sniper and an item block of each power-up: the player runs right, jumps
 // and throws pine cones by an input script in the headless runner's format.
-// Checked against its golden record of kills, hits taken, points and
-// power-ups used every 50 ticks, so every run is the same.
+// Each enemy keeps still until it comes into view (culling), so the script
+// meets each one where its own cycle has got to by then. Checked against
+// its golden record of kills, hits taken, points and power-ups used every 50
+// ticks, so every run is the same.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -22,7 +24,7 @@ pack::LevelFixture course() {
         "...........................................1...2........................................3...4...5.............",
         "...........................................?...?....................................N...?...?...?.............",
         "...................................................................d.....e..........#.........................",
-        "....................................................W.................j.......................................",
+        ".....................................................W................j.......................................",
         "..............................................................................k...............................",
         "..S.......f.....r.....n.....y.....p...........................F...............................................",
     });
@@ -45,31 +47,34 @@ at 90 down 3 440 200
 at 91 up 3
 at 105 down 3 440 200
 at 106 up 3
-# a cone at the pincher while it is out, and a jump that comes down on the wasp
-at 190 down 3 440 200
-at 191 up 3
-at 202 down 2 360 60
-at 206 up 2
-# the first two item blocks from below
+# a cone at the pincher while it is still out of its hole
+at 175 down 3 440 200
+at 176 up 3
+# the first two item blocks from below; coming down from the second, the
+# player lands on the wasp
 at 286 down 2 360 60
 at 290 up 2
 at 313 down 2 360 60
 at 317 up 2
-# a long jump over the fish, with a cone at the sniper's body from its top
-at 522 down 2 360 60
-at 542 up 2
-at 546 down 3 440 200
-at 547 up 3
+# a stop short of the jellyfish while it and the bumblebee swing low (the
+# fish has come into view), then on under them once they are high
+at 445 up 1
+at 548 down 1 170 60
+# a long jump over the fish, with a cone at the sniper's body on the way up
+at 606 down 2 360 60
+at 628 down 3 440 200
+at 629 up 3
+at 636 up 2
 # the last three item blocks
-at 585 down 2 360 60
-at 589 up 2
-at 612 down 2 360 60
-at 616 up 2
-at 639 down 2 360 60
-at 643 up 2
+at 698 down 2 360 60
+at 702 up 2
+at 725 down 2 360 60
+at 729 up 2
+at 752 down 2 360 60
+at 756 up 2
 )";
 
-constexpr int kTicks = 700;
+constexpr int kTicks = 800;
 
 struct Sample {
     int tick, kills, hits, score, items;
@@ -78,10 +83,10 @@ struct Sample {
 // Every 50 ticks: kills, hits taken, the score and the power-ups taken.
 // (The power-ups stay in their blocks until a struck block lets them out.)
 const Sample kGolden[] = {
-    {50, 1, 0, 150, 0},    {100, 3, 0, 450, 0},   {150, 5, 1, 750, 0},   {200, 5, 1, 750, 0},
-    {250, 7, 1, 1050, 0},  {300, 7, 1, 1350, 0},  {350, 7, 1, 1650, 0},  {400, 7, 1, 1650, 0},
-    {450, 7, 1, 1650, 0},  {500, 7, 1, 1650, 0},  {550, 7, 1, 1650, 0},  {600, 8, 1, 2100, 0},
-    {650, 8, 1, 2700, 0},  {700, 8, 1, 2700, 0},
+    {50, 1, 0, 150, 0},   {100, 3, 0, 450, 0},  {150, 5, 0, 750, 0},  {200, 5, 1, 750, 0},
+    {250, 6, 1, 900, 0},  {300, 6, 1, 1200, 0}, {350, 7, 1, 1650, 0}, {400, 7, 1, 1650, 0},
+    {450, 7, 1, 1650, 0}, {500, 7, 1, 1650, 0}, {550, 7, 1, 1650, 0}, {600, 7, 1, 1650, 0},
+    {650, 7, 1, 1650, 0}, {700, 8, 1, 1800, 0}, {750, 8, 1, 2400, 0}, {800, 8, 1, 2700, 0},
 };
 
 class EnemiesScriptedRun : public EnemyTest {

@@ -71,12 +71,14 @@ protected:
         return nullptr;
     }
 
-    // Puts every object back as built, parked out of reach, and the one under
-    // test on the player's feet in the state the case names.
+    // Puts every object back as built, parked out of the view (culling keeps
+    // them hidden and still), and the one under test on the player's feet in
+    // the state the case names.
     void arrange(eng::Sprite* s, const ContactCase& c, Player who) {
         for (const auto& [o, record] : built) {
             static_cast<eng::GameObjectRecord&>(*o) = record;
             o->setVisible(false);
+            o->setPosition(enemy_test::kOutOfView);
         }
         standAt(5 * g->tileSize);
         g->gui->health = 3;
@@ -111,7 +113,8 @@ TEST_F(Contact, KindByPlayerStateStompsHurtsOrDoesNothing) {
                 EXPECT_EQ(s->objKind, c.stompedKind);
             } else if (o == O::Take) {
                 EXPECT_EQ(score(), score0 + 1500);
-                EXPECT_FALSE(s->isVisible());
+                EXPECT_EQ(s->opacity(), 0);
+                EXPECT_EQ(s->parent(), nullptr) << "off the layer";
             } else {
                 EXPECT_EQ(score(), score0);
             }

@@ -3,6 +3,8 @@
 // freeze the objects of `enemies`.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,13 @@ inline pack::LevelFixture enemyMap(const std::vector<std::string>& rows, int wid
     return map;
 }
 
+// A layer point far left of and below every view.
+inline const eng::Vec2 kOutOfView{-5000.f, -5000.f};
+
+// The default try in a window 854 pixels wide at the small tile size and
+// layer scale 1: 31 tiles of the level in view.
+inline play_test::Try wideView() { return play_test::inWindow(854.f, 320.f); }
+
 class EnemyTest : public play_test::PlayTest {
 protected:
     // The n-th object of `enemies` whose kind word is `kind`.
@@ -58,11 +67,14 @@ protected:
             if (s->objKind == kind && n-- == 0) return s.get();
         return nullptr;
     }
-    // Hides every object of `enemies` but `keep`, as culling does: they are
-    // frozen (cones still meet them).
-    void freezeAllBut(const eng::Sprite* keep = nullptr) {
-        for (const eng::Ptr<eng::Sprite>& s : *g->enemies)
-            if (s.get() != keep) s->setVisible(false);
+    // Parks every object of `enemies` but those kept out of the view, where
+    // culling hides them: they are frozen (cones still meet them).
+    void freezeAllBut(std::initializer_list<const eng::Sprite*> keep = {}) {
+        for (const eng::Ptr<eng::Sprite>& s : *g->enemies) {
+            if (std::find(keep.begin(), keep.end(), s.get()) != keep.end()) continue;
+            s->setVisible(false);
+            s->setPosition(kOutOfView);
+        }
     }
     // An object's place on the map (layer position less the map's).
     eng::Vec2 onMapOf(const eng::Node* n) const { return n->position() - g->tileMap->position(); }

@@ -10,10 +10,11 @@ namespace {
 using enemy_test::EnemyTest;
 namespace obj = level::obj;
 
+// (Walls, walk and player all in a wide view: culling freezes what is out of it.)
 TEST_F(EnemyTest, AWalkerTurnsAtAWallAndWalksBack) {
-    ASSERT_TRUE(play(enemy_test::enemyMap({"..........#....f....#..........S"})));
+    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.......#....f....#"}), enemy_test::wideView()));
     eng::Sprite* fry = find(obj::enemy::kSmallFry);
-    freezeAllBut(fry);
+    freezeAllBut({fry});
     const float T = g->tileSize, u = g->unit;
     // It turns once its side probe, 2.7u inside its half tile, meets a wall.
     const float leftTurn = 11 * T + T / 2 - 2.7f * u, rightTurn = 20 * T - T / 2 + 2.7f * u;
@@ -39,13 +40,11 @@ TEST_F(EnemyTest, AWalkerTurnsAtAWallAndWalksBack) {
 // The red snail turns back at a ledge; the blue one walks off and falls
 // 4.5u a frame until the ground takes it.
 TEST_F(EnemyTest, AtALedgeTheRedSnailTurnsTheBlueOneFalls) {
-    pack::LevelFixture map = enemy_test::enemyMap({"..............r.n............S", "..........##########.........."});
-    ASSERT_TRUE(play(map));
+    pack::LevelFixture map = enemy_test::enemyMap({"..S...........r.n...", "..........##########"});
+    ASSERT_TRUE(play(map, enemy_test::wideView()));
     eng::Sprite* red = find(obj::enemy::kRedSnail);
     eng::Sprite* blue = find(obj::enemy::kBlueSnail);
-    freezeAllBut(red);
-    red->setVisible(true);
-    blue->setVisible(true);
+    freezeAllBut({red, blue});
     const float T = g->tileSize, u = g->unit;
     const float redY = onMapOf(red).y;
     int falling = 0;
@@ -66,15 +65,14 @@ TEST_F(EnemyTest, AtALedgeTheRedSnailTurnsTheBlueOneFalls) {
 // 3 to 45 degrees, gentle ones settling on 25; on level ground it eases back.
 TEST_F(EnemyTest, OnSlopesTheWalkerTiltsAndFollowsTheSurface) {
     namespace tile = level::tile;
-    pack::LevelFixture map = enemy_test::enemyMap({"..f.......................S"});
+    pack::LevelFixture map = enemy_test::enemyMap({"..S.f"});
     const int cols[] = {6, 8, 10, 12, 14, 16};
     const int tiles[] = {tile::kSteepUpRight, tile::kSteepUpLeft, tile::kGentleUpRightLow, tile::kGentleUpLeftHigh,
                          tile::kSteepUpRightFiller, 0};
     for (int i = 0; i < 6; ++i) map.set(pack::Layer::Items, cols[i], 15, tiles[i]);
     ASSERT_TRUE(play(map));
     eng::Sprite* fry = find(obj::enemy::kSmallFry);
-    freezeAllBut(fry);
-    fry->setVisible(true);
+    freezeAllBut({fry});
     const float T = g->tileSize, u = g->unit;
     const float s = 1.25f * u;
     struct Case {
@@ -119,10 +117,9 @@ TEST_F(EnemyTest, OnSlopesTheWalkerTiltsAndFollowsTheSurface) {
 // its start (frame 159) to the other end (turning at frame 239) and is home
 // at frame 318.
 TEST_F(EnemyTest, TheBirdSwingsOutAndBackIn318Frames) {
-    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.................d"})));
+    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.................d"}), enemy_test::wideView()));
     eng::Sprite* bird = find(obj::enemy::kBird);
-    freezeAllBut(bird);
-    bird->setVisible(true);
+    freezeAllBut({bird});
     bird->objPhase = -79.f;
     bird->objSpeed = g->unit;
     const float u = g->unit;
@@ -155,8 +152,7 @@ TEST_F(EnemyTest, ThePincherComesOutWaitsAndSinksBack) {
     play_test::Try t = play_test::inWindow(800.f, 480.f);  // layer scale 1.5
     ASSERT_TRUE(play(enemy_test::enemyMap({"..S.................p"}), t));
     eng::Sprite* pincher = find(obj::enemy::kPincher);
-    freezeAllBut(pincher);
-    pincher->setVisible(true);
+    freezeAllBut({pincher});
     pincher->objPhase = 90.f;
     const float s = pincher->objSpeed;
     const float y0 = onMapOf(pincher).y;
@@ -182,14 +178,15 @@ TEST_F(EnemyTest, ThePincherComesOutWaitsAndSinksBack) {
     EXPECT_FLOAT_EQ(pincher->scale(), 1.f / g->layerScale);
 }
 
-// A sniper on a ledge at the right, five tiles up.
+// A sniper on a ledge at the right, five tiles up, in a view wide enough to
+// hold it and the player wherever the cases put him.
 class Sniper : public EnemyTest {
 protected:
     void SetUp() override {
         EnemyTest::SetUp();
         pack::LevelFixture map = enemy_test::enemyMap({"..S"});
         map.paint(30, 10, {"N", "#"}, enemy_test::enemyLegend());
-        ASSERT_TRUE(play(map));
+        ASSERT_TRUE(play(map, enemy_test::wideView()));
         for (int part = 0; part < 3; ++part) parts[part] = find(obj::enemy::kSniper, part);
         ASSERT_TRUE(parts[0] && parts[1] && parts[2]);
         ASSERT_EQ(parts[2]->objPhase, 2.f);
@@ -242,10 +239,10 @@ TEST_F(Sniper, FirstShotAfterEightyFramesThenOneEvery292) {
 }
 
 TEST_F(Sniper, ThePlayerOnItsRightIsNeverShot) {
-    standAt(40 * g->tileSize);
+    standAt(33 * g->tileSize);
     arm->objSpeed = 279.f;
     for (int frame = 1; frame <= 400; ++frame) {
-        standAt(40 * g->tileSize);
+        standAt(33 * g->tileSize);
         step();
         ASSERT_EQ(g->projectiles->count(), 0) << frame;
         EXPECT_EQ(arm->objSpeed, 0.f);

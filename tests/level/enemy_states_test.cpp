@@ -14,10 +14,10 @@ using enemy_test::EnemyTest;
 namespace obj = level::obj;
 
 TEST_F(EnemyTest, ASquashedSmallFryLeavesItsDropAfterSeventyFramesAndIsParked) {
-    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.................f"})));
+    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.......f"})));
     eng::Sprite* fry = find(obj::enemy::kSmallFry);
     ASSERT_TRUE(fry);
-    freezeAllBut(fry);
+    freezeAllBut({fry});
     fry->objKind = 30.f;
     const int objects = g->mapObjects->count();
     const eng::Vec2 at = onMapOf(fry);
@@ -44,10 +44,13 @@ TEST_F(EnemyTest, ASquashedSmallFryLeavesItsDropAfterSeventyFramesAndIsParked) {
     EXPECT_EQ(fry->objKind, 100.f);
 }
 
+// (In a view that reaches below the layer's bottom, so that the fall runs on
+// to where the pass parks it: where the view ends at the layer's bottom,
+// culling hides a falling enemy as it leaves the screen, and there it stays.)
 TEST_F(EnemyTest, KnockedUpFromBelowItRisesFourteenFramesThenFallsOffTheScreen) {
-    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.................y"})));
+    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.......y"}), play_test::inWindow(800.f, 480.f)));
     eng::Sprite* spiky = find(obj::enemy::kSpiky);
-    freezeAllBut(spiky);
+    freezeAllBut({spiky});
     spiky->objKind = 215.f;
     const float u = g->unit;
     const int objects = g->mapObjects->count();
@@ -74,7 +77,7 @@ TEST_F(EnemyTest, KnockedUpFromBelowItRisesFourteenFramesThenFallsOffTheScreen) 
 }
 
 TEST_F(EnemyTest, ASnailHidesInItsShellShiversAndWalksAgainInFrame301) {
-    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.............r.........n"})));
+    ASSERT_TRUE(play(enemy_test::enemyMap({"..S....r....n"})));
     struct Snail {
         eng::Sprite* s;
         const char* colour;
@@ -238,7 +241,7 @@ TEST_F(EnemyTest, TheFireballsCycle) {
     ASSERT_TRUE(play(enemy_test::enemyMap({"..S..............F"})));
     eng::Sprite* fire = find(obj::enemy::kFireball);
     ASSERT_TRUE(fire);
-    freezeAllBut(fire);
+    freezeAllBut({fire});
     ASSERT_LT(fire->objPhase, 90.f) << "it has counted while the player came down";
     fire->objPhase = 90.f;  // as built
     const float T = g->tileSize, u = g->unit;
@@ -266,12 +269,16 @@ TEST_F(EnemyTest, TheFireballsCycle) {
     EXPECT_EQ(fire->objPhase, 80.f);
 }
 
+// Out of the view culling hides them, and they neither count nor move; once
+// they are in it again, culling shows them at the end of that frame and
+// they run from the next one.
 TEST_F(EnemyTest, AnObjectHiddenByCullingStaysFrozenUntilShown) {
-    ASSERT_TRUE(play(enemy_test::enemyMap({"..S...........f.....r......d"})));
+    ASSERT_TRUE(play(enemy_test::enemyMap({"..S...........................f.....r....d"})));
     eng::Sprite* fry = find(obj::enemy::kSmallFry);
     eng::Sprite* snail = find(obj::enemy::kRedSnail);
     eng::Sprite* bird = find(obj::enemy::kBird);
     fry->objKind = 50.f;
+    bird->objPhase = 40.f;  // mid-swing
     struct Was {
         eng::Sprite* s;
         eng::Vec2 at;
@@ -279,19 +286,29 @@ TEST_F(EnemyTest, AnObjectHiddenByCullingStaysFrozenUntilShown) {
     };
     std::vector<Was> was;
     for (eng::Sprite* s : {fry, snail, bird}) {
-        s->setVisible(false);
+        EXPECT_FALSE(s->isVisible());
         was.push_back({s, onMapOf(s), s->objKind, s->objPhase});
     }
     step(100);
     for (const Was& w : was) {
+        EXPECT_FALSE(w.s->isVisible());
         EXPECT_EQ(onMapOf(w.s), w.at);
         EXPECT_EQ(w.s->objKind, w.kind);
         EXPECT_EQ(w.s->objPhase, w.phase);
     }
-    for (eng::Sprite* s : {fry, snail, bird}) s->setVisible(true);
+    // Into the view, 24 tiles to the left.
+    const eng::Vec2 into(-24 * g->tileSize, 0.f);
+    for (eng::Sprite* s : {fry, snail, bird}) s->setPosition(s->position() + into);
+    step();
+    for (const Was& w : was) {
+        EXPECT_TRUE(w.s->isVisible());
+        EXPECT_EQ(onMapOf(w.s), w.at + into);
+        EXPECT_EQ(w.s->objKind, w.kind);
+        EXPECT_EQ(w.s->objPhase, w.phase);
+    }
     step();
     EXPECT_EQ(fry->objKind, 51.f);
-    EXPECT_NE(onMapOf(snail).x, was[1].at.x);
+    EXPECT_NE(onMapOf(snail).x, was[1].at.x + into.x);
     EXPECT_EQ(bird->objPhase, was[2].phase - 1.f);
 }
 

@@ -79,6 +79,8 @@ protected:
         audio_ = &eng::AudioPlayer::shared().useRecordingBackend();
         eng::seedRandom(11);
         GameScene::airSlideCounter = 0;
+        GameScene::wallFogFrames = 0;
+        GameScene::animationStep = 0;
     }
 
     void TearDown() override {

@@ -14,6 +14,8 @@
 
 namespace {
 
+using play_test::Act;
+using play_test::Cue;
 using play_test::PlayTest;
 namespace tile = level::tile;
 using pack::Layer;
@@ -64,12 +66,6 @@ pack::LevelFixture course() {
     map.fill(Layer::Items, kRampFrom + 10, 11, 300 - kRampFrom - 10, 5, 3);  // the ledge at the end
     return map;
 }
-
-enum class Act { SteerRight, SteerLift, JumpDown, JumpUp };
-struct Cue {
-    int tick;
-    Act act;
-};
 
 // Hold right; tap a jump under each block; jump onto the breaking platform,
 // lift the steering finger and wait there until it breaks; run on and jump
@@ -162,14 +158,7 @@ protected:
         sinkingHome = g->platforms->at(1)->positionY() - g->tileMap->positionY();
         size_t next = 0;
         for (int tick = 0; tick <= kTicks; ++tick) {
-            for (; next < kScript.size() && kScript[next].tick == tick; ++next) {
-                switch (kScript[next].act) {
-                    case Act::SteerRight: steerRight(); break;
-                    case Act::SteerLift: steerLift(); break;
-                    case Act::JumpDown: jumpTouch(); break;
-                    case Act::JumpUp: jumpLift(); break;
-                }
-            }
+            playCues(kScript, next, tick);
             feet.push_back(onMap());
             const float mapX = g->tileMap->positionX(), screenX = g->player->positionX();
             step();
@@ -195,14 +184,7 @@ TEST_F(ObjectsRun, EndsWhereTheNumbersPutItEveryTime) {
     if (std::getenv("MB_PRINT_TRAJECTORY")) {
         std::fprintf(stderr, "    {%d, %d, %d, %d, %d, %d};\n", record.score, record.coins, record.cones, record.pots,
                      record.blocks, record.platforms);
-        auto literal = [](float v) {
-            std::string text = eng::format("%.9g", double(v));
-            if (text.find('.') == std::string::npos) text += ".";
-            return text + "f";
-        };
-        for (int tick = 0; tick <= kTicks; tick += kEvery)
-            std::fprintf(stderr, "    {%s, %s},\n", literal(feet[size_t(tick)].x).c_str(),
-                         literal(feet[size_t(tick)].y).c_str());
+        printTrajectory(feet, kEvery);
     }
 
     // By hand: both blocks broken from below, one of each sound.

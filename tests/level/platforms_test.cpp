@@ -43,8 +43,10 @@ TEST_F(Platforms, PathsOutAndBack) {
     };
     const Row rows[] = {{1, 1, 2}, {107, 107, -1}, {108, 106, -2}, {214, 0, 1}};
 
+    // High up and near enough to stay in view all along their paths (culling
+    // would freeze them).
     pack::LevelFixture map = play_test::wideMap({"..S....."});
-    for (int i = 0; i < 4; ++i) map.set(pack::Layer::Info, 10 + 8 * i, 5, kinds[i].code);
+    for (int i = 0; i < 4; ++i) map.set(pack::Layer::Info, 4 + 3 * i, 5, kinds[i].code);
     ASSERT_TRUE(play(map));
     ASSERT_EQ(g->platforms->count(), 4);
     std::vector<eng::Vec2> home;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,20 @@ inline Try inWindow(float width, float height) {
     return t;
 }
 
+// A scripted run's input: at its tick, one of the ways the game is steered.
+enum class Act { SteerRight, SteerLeft, SteerLift, JumpDown, JumpUp, Tap, Throw };
+struct Cue {
+    int tick;
+    Act act;
+};
+
+// A float as a literal of a golden table, exact to the last bit.
+inline std::string goldenLiteral(float v) {
+    std::string text = eng::format("%.9g", double(v));
+    if (text.find('.') == std::string::npos) text += ".";
+    return text + "f";
+}
+
 class PlayTest : public level_test::LevelSceneTest {
 protected:
     void TearDown() override {
@@ -97,6 +112,12 @@ protected:
     }
 
     void step(int ticks = 1) { driver.step(ticks); }
+    // Steps until the level objects' beat has ticked once (it ticks every
+    // 0.07 s: every fifth tick); the ticks it took.
+    int beat() {
+        const int before = GameScene::animationStep;
+        return driver.stepUntil([before] { return GameScene::animationStep != before; }, 10);
+    }
 
     // Fingers in window pixels, origin bottom-left.
     static eng::TouchDispatcher& touches() { return eng::Director::instance().touchDispatcher(); }
@@ -110,6 +131,35 @@ protected:
     void steerRight(int id = 1) { press(170.f, 60.f, id); }
     void steerLeft(int id = 1) { press(50.f, 60.f, id); }
     void steerLift(int id = 1) { lift(50.f, 60.f, id); }
+    // A touch in the corner at the right edge that throws a pine cone.
+    void throwTouch(int id = 3) {
+        press(440.f, 200.f, id);
+        lift(440.f, 200.f, id);
+    }
+
+    // Plays the cues of `script` at `tick`; `next` is the first cue not yet played.
+    void playCues(const std::vector<Cue>& script, size_t& next, int tick) {
+        for (; next < script.size() && script[next].tick == tick; ++next) {
+            switch (script[next].act) {
+                case Act::SteerRight: steerRight(); break;
+                case Act::SteerLeft: steerLeft(); break;
+                case Act::SteerLift: steerLift(); break;
+                case Act::JumpDown: jumpTouch(); break;
+                case Act::JumpUp: jumpLift(); break;
+                case Act::Tap:
+                    jumpTouch();
+                    jumpLift();
+                    break;
+                case Act::Throw: throwTouch(); break;
+            }
+        }
+    }
+    // The trajectory every `every` ticks as the rows of a golden table.
+    static void printTrajectory(const std::vector<eng::Vec2>& feet, int every) {
+        for (size_t tick = 0; tick < feet.size(); tick += size_t(every))
+            std::fprintf(stderr, "    {%s, %s},\n", goldenLiteral(feet[tick].x).c_str(),
+                         goldenLiteral(feet[tick].y).c_str());
+    }
 
     // Effects played since the last clear, by name.
     int played(const std::string& file) const {

@@ -26,7 +26,7 @@ protected:
         for (const eng::Ptr<eng::Sprite>& s : *g->mapObjects)
             if (s->objKind == obj::map_object::kItemBlock) block = s.get();
         ASSERT_TRUE(item && block && spiky);
-        freezeAllBut(item);
+        freezeAllBut({item});
     }
     eng::Sprite* item = nullptr;
     eng::Sprite* block = nullptr;
@@ -62,14 +62,15 @@ TEST_P(PowerUps, RisesFromItsBlockLandsAndIsTakenWithItsEffect) {
     step(30);
     EXPECT_EQ(onMapOf(item), landed) << "and stops there";
 
-    // Taken.
+    // Taken: off the layer and clear, so that it is drawn no more, and left
+    // in the array (where culling, at the end of the frame, may show it again
+    // since it lies in view).
     const int score0 = score(), health0 = health(), time0 = g->gui->timeLeft;
     audio_->clear();
     standAt(landed.x);
     step();
     EXPECT_EQ(g->gui->items, 1);
     EXPECT_EQ(score(), score0 + 1500);
-    EXPECT_FALSE(item->isVisible());
     EXPECT_EQ(item->opacity(), 0);
     EXPECT_EQ(item->parent(), nullptr);
     EXPECT_TRUE(g->enemies->contains(item)) << "it stays in the array";
@@ -109,6 +110,10 @@ TEST_P(PowerUps, RisesFromItsBlockLandsAndIsTakenWithItsEffect) {
             break;
         }
     }
+    standAt(landed.x);
+    step();
+    EXPECT_EQ(g->gui->items, 1) << "never taken twice";
+    EXPECT_EQ(onMapOf(item), landed);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachType, PowerUps,
@@ -126,13 +131,13 @@ TEST_F(EnemyTest, APowerUpsFramesAreSetNotAdded) {
     eng::Sprite* second = find(obj::power_up::kKind, 1);
     standAt(onMapOf(first).x);
     step();
-    ASSERT_FALSE(first->isVisible());
+    ASSERT_EQ(first->parent(), nullptr) << "taken";
     step(99);
     EXPECT_EQ(g->invulnerableFrames, 500);
     standAt(onMapOf(second).x);
     g->invulnerableFrames = 500;
     step();
-    ASSERT_FALSE(second->isVisible());
+    ASSERT_EQ(second->parent(), nullptr) << "taken";
     EXPECT_EQ(g->invulnerableFrames, 599);
 }
 

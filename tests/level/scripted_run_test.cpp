@@ -10,6 +10,8 @@
 
 namespace {
 
+using play_test::Act;
+using play_test::Cue;
 using play_test::PlayTest;
 
 // Columns of the course.
@@ -31,12 +33,6 @@ pack::LevelFixture course() {
     map.fill(pack::Layer::Items, kShaftRight + 1, 3, 10, 1, 3);   // a ledge at the top
     return map;
 }
-
-enum class Act { SteerRight, JumpDown, JumpUp };
-struct Cue {
-    int tick;
-    Act act;
-};
 
 // Hold right from the start; tap a jump before the gap; at the shaft's right
 // wall jump up, then wall-jump from side to side as each slide starts; hold
@@ -102,13 +98,7 @@ protected:
         if (!play(course())) return feet;
         size_t next = 0;
         for (int tick = 0; tick <= kTicks; ++tick) {
-            for (; next < kScript.size() && kScript[next].tick == tick; ++next) {
-                switch (kScript[next].act) {
-                    case Act::SteerRight: steerRight(); break;
-                    case Act::JumpDown: jumpTouch(); break;
-                    case Act::JumpUp: jumpLift(); break;
-                }
-            }
+            playCues(kScript, next, tick);
             feet.push_back(onMap());
             if (tick >= 256 && tick <= 258) slideSpeeds.push_back(g->moveY);  // the first slide, before the wall jump
             step();
@@ -123,10 +113,7 @@ TEST_F(ScriptedRun, EndsWhereTheNumbersPutItEveryTime) {
     ASSERT_EQ(feet.size(), size_t(kTicks + 1));
     const float T = g->tileSize;
 
-    if (std::getenv("MB_PRINT_TRAJECTORY")) {
-        for (int tick = 0; tick <= kTicks; tick += 10)
-            std::fprintf(stderr, "    {%.9gf, %.9gf},\n", double(feet[size_t(tick)].x), double(feet[size_t(tick)].y));
-    }
+    if (std::getenv("MB_PRINT_TRAJECTORY")) printTrajectory(feet, 10);
 
     // By hand: from speed 1 the run gains a step of 1/3 * 32 / 60 pixels each
     // frame, moving by the last frame's speed: 32/180 * (2 + ... + 10) = 9.6

@@ -101,4 +101,10 @@ public final class Probe {
     public static native float levelValue(String name);
     /** "timeLeft", "secondTick", "feetY", "hazardAtFeet" (an "Items" tile under the player's left foot). */
     public static native void setLevelValue(String name, float value);
+    // The level's graphics.
+    public static native boolean levelRunning();
+    /** The live level's graphics level; -1 without a level. */
+    public static native int levelGraphics();
+    public static native boolean levelBackgroundsShown();
+    public static native boolean levelCloudsShown();
 }
