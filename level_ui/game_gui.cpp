@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/display.h"
 #include "app/live_scene.h"
 #include "app/slot_keys.h"
 #include "eng/audio_player.h"
@@ -46,12 +47,7 @@ eng::Ptr<gameGUI> gameGUI::newgameGUI() { return eng::Ptr<gameGUI>(new gameGUI);
 
 gameGUI* gameGUI::sharedInstance() { return g_instance; }
 
-eng::Vec2 gameGUI::designPoint(float x, float y) {
-    const eng::Size win = eng::Director::instance().winSize();
-    const double sx = static_cast<double>(win.width) / 480.0;
-    const double sy = static_cast<double>(win.height) / 320.0;
-    return eng::Vec2(static_cast<float>(static_cast<double>(x) * sx), static_cast<float>(static_cast<double>(y) * sy));
-}
+eng::Vec2 gameGUI::designPoint(float x, float y) { return display::designPoint(x, y); }
 
 gameGUI::~gameGUI() {
     // The pointer outlives its level scene otherwise; callers test it.
@@ -74,13 +70,8 @@ gameGUI::gameGUI() {
     eng::Layer::init();
     scenes::clearLive(scenes::Live::map);
     const eng::Size win = eng::Director::instance().winSize();
-    if (win.width <= 854.f) {
-        hudScale = win.width / 560.f;
-        sizeFactor = 1.f;
-    } else {
-        hudScale = win.width / 1280.f;
-        sizeFactor = 2.f;
-    }
+    hudScale = display::screenScale(win.width);
+    sizeFactor = display::sizeFactor(win.width);
 
     // 2. Batches keep the sheets' textures loaded.
     guiBatch = addChild(eng::SpriteBatch::create("GameGui.png", 29), 0);

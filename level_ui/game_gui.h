@@ -30,8 +30,8 @@ public:
     // overlay lives; null once it is gone (callers check it).
     static gameGUI* sharedInstance();
 
-    // A point of the 480 x 320 design space mapped to the window:
-    // (x * W / 480, y * H / 320), the window size read at each call.
+    // A point of the 480 x 320 design space mapped to the window
+    // (display::designPoint): (x * W / 480, y * H / 320).
     static eng::Vec2 designPoint(float x, float y);
     // The "Language" setting as picture names spell it: "German", "English",
     // or "French" for any other.

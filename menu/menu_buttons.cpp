@@ -8,6 +8,7 @@
 
 #include "app/achievements.h"
 #include "app/bridge.h"
+#include "app/display.h"
 #include "app/links.h"
 #include "app/scene_routes.h"
 #include "eng/actions.h"
@@ -18,8 +19,8 @@
 #include "menu/frame_button.h"
 #include "menu/language.h"
 #include "menu/menu_scene.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::CallFunc;
 using eng::CallFuncN;
 using eng::DelayTime;
@@ -33,7 +34,6 @@ using eng::RotateBy;
 using eng::ScaleTo;
 using eng::Sequence;
 using eng::Spawn;
-using menu::designPoint;
 using menu::frameButton;
 
 namespace {
@@ -210,7 +210,7 @@ void MenuScene::startMenu() {
     }
 
     // 15. Screen scale on top of each one's own.
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     for (eng::Node* n : {static_cast<eng::Node*>(optionItem), static_cast<eng::Node*>(facebookItem),
                          static_cast<eng::Node*>(twitterItem), static_cast<eng::Node*>(playItem),
                          static_cast<eng::Node*>(promoHangItem), static_cast<eng::Node*>(scoreItem),

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "app/bridge.h"
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/animation.h"
 #include "eng/audio_player.h"
 #include "eng/frame_cache.h"
 #include "menu/language.h"
 #include "menu/menu_scene.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::Animate;
 using eng::Animation;
 using eng::DelayTime;
@@ -22,7 +23,6 @@ using eng::FadeTo;
 using eng::MoveBy;
 using eng::RepeatForever;
 using eng::Sequence;
-using menu::designPoint;
 
 namespace {
 
@@ -107,7 +107,7 @@ void MenuScene::pushAbout(eng::Ref*) {
             ->runAction(RepeatForever::create(Animate::create(Animation::createWithFrameNames(a.frames, a.delay).get())));
 
     // 10.-11. Scales and places, every opening anew.
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     aboutHeader->setScale(scale);
     creditsLayer->setScale(scale);
     aboutHeader->setPosition(designPoint(240.f, 375.f));

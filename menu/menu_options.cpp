@@ -3,21 +3,21 @@
 // languages and swaps every localized picture of the title menu at once.
 #include <string>
 
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/settings.h"
 #include "menu/frame_button.h"
 #include "menu/language.h"
 #include "menu/menu_scene.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::DelayTime;
 using eng::FadeTo;
 using eng::MoveBy;
 using eng::RotateBy;
 using eng::Sequence;
 using eng::Spawn;
-using menu::designPoint;
 using menu::frameButton;
 
 namespace {
@@ -74,7 +74,7 @@ void MenuScene::pushOption(eng::Ref*) {
     optionItem->setEnabled(false);
     closeGateFor(0.8f);
     // Absolute, so a second opening does not grow them.
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     soundItem->setScale(scale);
     musicItem->setScale(scale);
     aboutItem->setScale(scale);
@@ -124,7 +124,7 @@ void MenuScene::buildOptionsScreen() {
     musicItem = music.get();
     optionsMenu = addChild(eng::Menu::create(sound, music, about, language), 2);
     optionsMenu->setPosition(0.f, 0.f);
-    languageItem->setScale(menu::screenScale(winWidth));
+    languageItem->setScale(display::screenScale(winWidth));
     const double apart = 2.0 / 7.0 * languageItem->boundingBox().size.width;
     const double x = 1.5 * winWidth;
     const float y = designPoint(0.f, 195.f).y;

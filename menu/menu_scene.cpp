@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/bridge.h"
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -13,8 +14,8 @@
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
 #include "menu/language.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::CallFuncN;
 using eng::DelayTime;
 using eng::EaseInOut;
@@ -24,7 +25,6 @@ using eng::RepeatForever;
 using eng::ScaleTo;
 using eng::Sequence;
 using eng::Spawn;
-using menu::designPoint;
 
 namespace {
 
@@ -99,7 +99,7 @@ bool MenuScene::init() {
     makeLive();
 
     // 3.-4. Every later scene picks its picture size by this.
-    settings.setInt("tileSize", menu::isWideWindow(win.width) ? 54 : 27);
+    settings.setInt("tileSize", display::tilePixels(win.width));
     settings.setBool("realRestart", false);
     settings.setBool("inGame", false);
 
@@ -186,7 +186,7 @@ void MenuScene::showTapToStart() {
     tapToStartPicture->runAction(Sequence::create(DelayTime::create(2.2f), FadeIn::create(1.f)));
     // The screen scale first: the pulse's absolute scales stand in for it
     // after its first 1.3 s.
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     tapToStartPicture->setScale(scale);
     bottomBarPicture->setScale(scale);
     tapToStartPicture->runAction(RepeatForever::create(Sequence::create(
@@ -202,7 +202,7 @@ void MenuScene::buildHeadline() {
     eng::Ptr<eng::Sprite> figure = eng::Sprite::createWithSpriteFrameName("Headline_two_1.png");
 
     // 18. Screen scale (the tap-to-start pictures got theirs when made).
-    headlineText->setScale(menu::screenScale(winWidth));
+    headlineText->setScale(display::screenScale(winWidth));
 
     // 19. The figure stands in the lettering's own space, right of it.
     const eng::Size lettering = headlineText->contentSize();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/display.h"
 #include "app/first_run.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
@@ -18,8 +19,8 @@
 #include "eng/transition.h"
 #include "menu/language.h"
 #include "menu/menu_scene.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::CallFuncN;
 using eng::DelayTime;
 using eng::EaseInOut;
@@ -27,7 +28,6 @@ using eng::FadeIn;
 using eng::FadeTo;
 using eng::MoveBy;
 using eng::Sequence;
-using menu::designPoint;
 
 namespace {
 
@@ -151,7 +151,7 @@ void MenuScene::pushPlay(eng::Ref*) {
 }
 
 void MenuScene::buildSlotScreen() {
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     auto button = [this](const char* frame, Push push) {
         return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame),
                                            eng::Sprite::createWithSpriteFrameName(frame), this, push);
@@ -248,7 +248,7 @@ void MenuScene::startSlot(int row) {
     eng::Sprite* loading = addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("laden")), 4);
     loading->setPosition(designPoint(240.f, r.loadingY));
     loading->setOpacity(0);
-    loading->setScale(kLoadingScale * menu::screenScale(winWidth));
+    loading->setScale(kLoadingScale * display::screenScale(winWidth));
 
     // 3. Nothing on this screen acts any more: a confirm button left enabled
     // in another row would erase that slot during the fade.

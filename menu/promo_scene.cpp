@@ -1,15 +1,12 @@
 #include "menu/promo_scene.h"
 
 #include "app/bridge.h"
+#include "app/display.h"
 #include "app/links.h"
 #include "eng/director.h"
 #include "eng/settings.h"
-#include "menu/screen_class.h"
 
 namespace {
-
-// The picture is made for windows 568 or 1136 pixels wide.
-float promoScale(float width) { return menu::isWideWindow(width) ? width / 1136.f : width / 568.f; }
 
 // The close button's centre, in pixels from the left and from the top edge.
 constexpr float kCloseFromLeft = 41.5f;
@@ -40,7 +37,7 @@ bool PromoScene::init() {
     promoTapped = false;
     hideAdsJNI("Haha");
 
-    const float scale = promoScale(win.width);
+    const float scale = display::screenScale(win.width, display::kPromoWidths);
     pobb2preview->setScale(pobb2preview->scale() * scale);
     closeButton->setScale(closeButton->scale() * scale);
     return true;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/animation.h"
 #include "eng/director.h"
@@ -134,7 +135,7 @@ void LevelSprite::setLevelWithFlag() {
     eng::Ptr<eng::Sprite> flag = cellOf("Flag.png", eng::Rect(0.f, 0.f, kFlagFirstWidth * u, kFlagHeight * u));
 
     // The stick stands more than three door widths left of the door.
-    if (windowWidth <= 854.f)
+    if (!display::isWide(windowWidth))
         stick->setPosition(0.1f * w - 3.25f * w - h / 16.f, 0.71875f * h);
     else
         stick->setPosition(0.1f * w - 3.7f * w - h / 16.f, (0.75f - 1.f / 48.f) * h);
@@ -220,8 +221,7 @@ void LevelSprite::HeadAnimation(eng::Node* pot) {
             break;
     }
     // The values are design units: door pixels on a 480 x 320 window.
-    sparkle->setPosition(static_cast<float>(static_cast<double>(x) * (static_cast<double>(windowWidth) / 480.0)),
-                         static_cast<float>(static_cast<double>(y) * (static_cast<double>(windowHeight) / 320.0)));
+    sparkle->setPosition(display::designPointIn(eng::Size(windowWidth, windowHeight), x, y));
     sparkle->setOpacity(0);
     sparkle->setScale(0.f);
     eng::Sprite* shown = addChild(sparkle, kSparkleZ);

@@ -11,9 +11,6 @@
 
 namespace map_common {
 
-// Windows wider than this use the large pictures and the /1280 scales.
-inline constexpr float kWideWindow = 854.f;
-
 // A page dot not lit: the world left, or the level page not shown.
 inline constexpr eng::Color3B kDimDot{75, 75, 75};
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/bridge.h"
+#include "app/display.h"
 #include "app/slot_keys.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"
@@ -13,7 +14,6 @@
 #include "world_map/map_common.h"
 
 using map_common::frameSprite;
-using map_common::kWideWindow;
 using map_common::multiplyScale;
 
 int WorldLevelScene::entryState = 0;
@@ -49,11 +49,7 @@ eng::Ptr<eng::Scene> WorldLevelScene::sceneWithState(int state) {
     return scene();
 }
 
-eng::Vec2 WorldLevelScene::designPoint(float x, float y) {
-    const eng::Size win = eng::Director::instance().winSize();
-    return eng::Vec2(static_cast<float>(static_cast<double>(x) * (static_cast<double>(win.width) / 480.0)),
-                     static_cast<float>(static_cast<double>(y) * (static_cast<double>(win.height) / 320.0)));
-}
+eng::Vec2 WorldLevelScene::designPoint(float x, float y) { return display::designPoint(x, y); }
 
 WorldLevelScene::~WorldLevelScene() = default;
 
@@ -154,7 +150,7 @@ void WorldLevelScene::buildHead() {
     eng::Ptr<eng::LabelBMFont> scoreText = eng::LabelBMFont::create(eng::format("%08d", score), kFont);
     eng::Ptr<eng::LabelBMFont> livesText = eng::LabelBMFont::create(eng::format("%02d", lives), kFont);
     eng::log("World Level Scene init after lifelabel!");
-    const double divisor = W <= kWideWindow ? 560.0 : 1280.0;
+    const double divisor = display::referenceWidth(W);
     const float labelScale = static_cast<float>(static_cast<double>(W) * 0.8 / divisor);
     scoreText->setScale(labelScale);
     livesText->setScale(labelScale);
@@ -177,7 +173,7 @@ void WorldLevelScene::buildHead() {
 
     scoreLabel->setPosition(designPoint(425.f, 301.5f));
     const float headWidth = lifeHead->contentSize().width;
-    const float gap = W <= kWideWindow ? 0.25f * headWidth : headWidth / 5.f;
+    const float gap = display::isWide(W) ? headWidth / 5.f : 0.25f * headWidth;
     livesLabel->setPosition(lifeHead->positionX() + 15.f * W / 480.f + gap * livesLabel->scale(),
                             301.5f * H / 320.f);
 }
@@ -396,13 +392,10 @@ void WorldLevelScene::placeIslandButtons(float heightFactor) {
 
 // ---- shared helpers --------------------------------------------------------------------------
 
-float WorldLevelScene::screenScale() const {
-    return windowWidth <= kWideWindow ? windowWidth / 560.f : windowWidth / 1280.f;
-}
+float WorldLevelScene::screenScale() const { return display::screenScale(windowWidth); }
 
 eng::Vec2 WorldLevelScene::backgroundScale() const {
-    if (windowWidth <= kWideWindow) return eng::Vec2(windowWidth / 480.f, windowHeight / 320.f);
-    return eng::Vec2(windowWidth / 960.f, windowHeight / 640.f);
+    return display::backdropScale(eng::Size(windowWidth, windowHeight));
 }
 
 eng::Sprite* WorldLevelScene::stripDoor(int world) const {

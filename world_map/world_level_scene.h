@@ -58,8 +58,8 @@ public:
     // Set by the story comic's close button; the next frame removes the comic.
     static bool storyRemovalRequested;
 
-    // A point of the 480 x 320 design space in window pixels:
-    // (x * W / 480, y * H / 320), the window read at each call.
+    // A point of the 480 x 320 design space in window pixels
+    // (display::designPoint): (x * W / 480, y * H / 320).
     static eng::Vec2 designPoint(float x, float y);
 
     ~WorldLevelScene() override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/animation.h"
 #include "eng/frame_cache.h"
@@ -137,7 +138,7 @@ void WorldLevelScene::addWorldLevelStyle() {
 
 void WorldLevelScene::addWorldClouds() {
     const float W = windowWidth, h = windowHeight / 320.f;
-    const double divisor = W > map_common::kWideWindow ? 1280.0 : 640.0;
+    const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     decorationArrays[kClouds] = eng::Array<eng::Sprite>::create();
     for (float designX : kCloudPlaces) {
         const int picture = randomBelow(3) + 1;
@@ -152,7 +153,7 @@ void WorldLevelScene::addWorldClouds() {
 
 void WorldLevelScene::addDekoClouds() {
     const float W = windowWidth, H = windowHeight;
-    const double divisor = W > map_common::kWideWindow ? 1280.0 : 480.0;
+    const double divisor = display::isWide(W) ? 1280.0 : 480.0;
     decorationArrays[kClouds] = eng::Array<eng::Sprite>::create();
     for (float designX : kCloudPlaces) {
         const int picture = randomBelow(3) + 1;
@@ -171,7 +172,7 @@ void WorldLevelScene::addDekoClouds() {
 void WorldLevelScene::cloudAnimationWorld() {
     if (!decorationArrays[kClouds]) return;
     const float W = windowWidth, H = windowHeight, s = W / 480.f;
-    const double divisor = W > map_common::kWideWindow ? 1280.0 : 640.0;
+    const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     for (const eng::Ptr<eng::Sprite>& cloud : *decorationArrays[kClouds]) {
         // Back in from the right, somewhere in the top 30 % of the window.
         if (cloud->positionX() < -95.f * s)
@@ -186,7 +187,7 @@ void WorldLevelScene::cloudAnimationWorld() {
 void WorldLevelScene::cloudAnimation() {
     if (!decorationArrays[kClouds]) return;
     const float W = windowWidth, H = windowHeight, s = W / 480.f;
-    const double divisor = W > map_common::kWideWindow ? 1280.0 : 640.0;
+    const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     for (const eng::Ptr<eng::Sprite>& cloud : *decorationArrays[kClouds]) {
         if (cloud->positionX() < -55.f * s)
             cloud->setPosition(534.f * s, 0.7f * H + static_cast<float>(randomBelow(static_cast<int>(0.3f * H))));
@@ -406,7 +407,7 @@ void WorldLevelScene::addGoblins() {
 void WorldLevelScene::placeGoblins() {
     if (!decorationArrays[kGoblinHeads]) return;
     const float s = windowWidth / 480.f, h = windowHeight / 320.f;
-    const bool wide = windowWidth > map_common::kWideWindow;
+    const bool wide = display::isWide(windowWidth);
     // Body and arm offsets from head and body, by window class.
     const float bodyX = wide ? 85.f : 101.f, bodyY = wide ? 28.f : 26.f;
     const float armX = wide ? 54.f : 64.f, armY = wide ? 20.f : 18.f;

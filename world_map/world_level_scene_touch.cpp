@@ -4,6 +4,7 @@
 // the three touch handlers. All motion is counted per frame.
 #include <cmath>
 
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/log.h"
 #include "eng/settings.h"
@@ -120,7 +121,7 @@ float screenXOf(const eng::Node* node) { return node->parent()->positionX() + no
 float WorldLevelScene::startMarker() const {
     constexpr float kWideMarker = 500.f;
     constexpr float kMarker = 1000.f;
-    return windowWidth > map_common::kWideWindow ? kWideMarker : kMarker;
+    return display::isWide(windowWidth) ? kWideMarker : kMarker;
 }
 
 eng::Vec2 WorldLevelScene::touchPoint(eng::Vec2 window) const { return convertToNodeSpace(window); }

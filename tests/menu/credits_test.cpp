@@ -7,7 +7,7 @@
 
 namespace {
 
-using menu::designPoint;
+using display::designPoint;
 
 class CreditsTest : public MenuTest {
 public:
@@ -41,7 +41,7 @@ TEST_F(CreditsTest, EveryOpeningPostsTheAchievementAndLaysOutTheColumn) {
     EXPECT_EQ(timesCalled("postAchievement 8"), 1);
     EXPECT_FALSE(m->titleMenu->isTouchEnabled());
     EXPECT_FALSE(m->promoHangMenu->isTouchEnabled());
-    const float f = menu::screenScale(480);
+    const float f = display::screenScale(480);
     EXPECT_FLOAT_EQ(m->creditsLayer->scale(), f);
     EXPECT_FLOAT_EQ(m->aboutHeader->scale(), f);
     const float unit = m->creditsTitle->contentSize().height / 86.f;

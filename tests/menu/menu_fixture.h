@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "app/install_routes.h"
 #include "app/java_bridge.h"
 #include "eng/audio_player.h"
@@ -29,7 +30,6 @@
 #include "eng/touch_dispatcher.h"
 #include "menu/menu_scene.h"
 #include "menu/promo_scene.h"
-#include "menu/screen_class.h"
 
 class MenuTest : public ::testing::Test {
 public:
@@ -70,7 +70,7 @@ public:
     // A title menu in a window of the size, after its first tick.
     MenuScene* start(float width = 480, float height = 320) {
         eng::Director::instance().setWinSize(eng::Size(width, height));
-        eng::FileUtils::shared().setSizeFolder(menu::isWideWindow(width) ? "54" : "27");
+        eng::FileUtils::shared().setSizeFolder(display::isWide(width) ? "54" : "27");
         eng::Director::instance().runWithScene(MenuScene::scene().get());
         driver.step(1);
         return MenuScene::sharedInstance();

@@ -8,7 +8,7 @@
 
 namespace {
 
-using menu::designPoint;
+using display::designPoint;
 
 class OptionsTest : public MenuTest {
 public:
@@ -135,7 +135,7 @@ TEST_F(OptionsTest, OpeningTwiceKeepsTheScaleAndThePlaces) {
         SCOPED_TRACE(w.width);
         eng::Director::reset();
         MenuScene* m = startTitle(w.width, w.height);
-        const float f = menu::screenScale(w.width);
+        const float f = display::screenScale(w.width);
         for (int opening = 1; opening <= 2; ++opening) {
             SCOPED_TRACE(opening);
             tapNode(m->optionItem);

@@ -11,7 +11,7 @@
 
 namespace {
 
-using menu::designPoint;
+using display::designPoint;
 
 // The map route as a spy: the entry states asked for, and a plain scene.
 std::vector<int> g_mapStates;
@@ -86,7 +86,7 @@ TEST_F(SlotsTest, EachRowShowsItsProgressOrTheNewGamePicture) {
     for (eng::MenuItemSprite* i : allItems(m))
         EXPECT_EQ(i->isEnabled(), i != m->okItem1 && i != m->okItem2 && i != m->okItem3 && i != m->noItem1 &&
                                       i != m->noItem2 && i != m->noItem3);
-    const float f = menu::screenScale(480);
+    const float f = display::screenScale(480);
     EXPECT_AT(m->slotItem1, designPoint(240, 195));
     EXPECT_AT(m->slotItem2, designPoint(240, 142));
     EXPECT_AT(m->slotItem3, designPoint(240, 89));

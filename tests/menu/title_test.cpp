@@ -14,7 +14,7 @@
 
 namespace {
 
-using menu::designPoint;
+using display::designPoint;
 
 TEST_F(MenuTest, WritesTheTileSizeByWindowClassAndLeavesTheLevel) {
     const struct {
@@ -29,7 +29,7 @@ TEST_F(MenuTest, WritesTheTileSizeByWindowClassAndLeavesTheLevel) {
         EXPECT_EQ(stored()->store.getInt("tileSize", 0), c.tileSize) << c.width;
         EXPECT_FALSE(stored()->store.getBool("inGame", true)) << c.width;
         EXPECT_EQ(menu->tilePixels, float(c.tileSize));
-        EXPECT_EQ(menu->headlineText->scale(), menu::screenScale(c.width)) << c.width;
+        EXPECT_EQ(menu->headlineText->scale(), display::screenScale(c.width)) << c.width;
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(MenuTest, TitleButtonsEndAtTheirPlacesWithTheScreenScale) {
         eng::Director::reset();
         MenuScene* menu = startTitle(w.width, w.height);
         run(1.6f);  // the sign has faded in
-        const float f = menu::screenScale(w.width);
+        const float f = display::screenScale(w.width);
         EXPECT_AT(menu->playItem, designPoint(240, 175));
         EXPECT_AT(menu->scoreItem, designPoint(240, 117));
         EXPECT_AT(menu->optionItem, designPoint(22, 32));
@@ -419,7 +419,7 @@ TEST_F(MenuTest, OnTheFirstLaunchATapStartsTheTitle) {
     EXPECT_EQ(menu->titleMenu, nullptr);
     EXPECT_TRUE(menu->tapPending);
     EXPECT_FALSE(stored()->store.getBool("realStart", true));
-    EXPECT_EQ(menu->tapToStartPicture->scale(), menu::screenScale(480));
+    EXPECT_EQ(menu->tapToStartPicture->scale(), display::screenScale(480));
     run(3.5f);
     EXPECT_EQ(menu->tapToStartPicture->opacity(), 255);
 
