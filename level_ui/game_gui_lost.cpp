@@ -9,6 +9,7 @@
 
 #include "app/achievements.h"
 #include "app/bridge.h"
+#include "app/language.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"
@@ -99,7 +100,7 @@ void gameGUI::gameOver() {
     postScoresAndAchievements();
 
     eng::Sprite* worldWord =
-        addScreenPicture("Welt_" + languageSuffix() + ".png", eng::Vec2(W / 2 - 55 * ks, designY(207)), 7);
+        addScreenPicture(localizedFrame("Welt"), eng::Vec2(W / 2 - 55 * ks, designY(207)), 7);
     raise(worldWord);
 
     levelLost = true;
@@ -152,7 +153,7 @@ void gameGUI::gameOver() {
         fadeInLate(button.get());
 
         eng::Sprite* caption = button->addChild(
-            eng::Sprite::createWithSpriteFrameName("Weiter_" + languageSuffix() + ".png"), 7);
+            eng::Sprite::createWithSpriteFrameName(localizedFrame("Weiter")), 7);
         caption->setPosition(102.f * k, 16.f * k);
         fadeInLate(caption);
     }

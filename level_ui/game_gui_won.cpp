@@ -9,6 +9,7 @@
 #include "app/achievements.h"
 #include "app/bridge.h"
 #include "app/gold_pots.h"
+#include "app/language.h"
 #include "app/links.h"
 #include "app/saved_counter.h"
 #include "app/scene_routes.h"
@@ -63,15 +64,15 @@ struct RatingText {
     const char* later;
     const char* rate;
 };
-const RatingText& ratingText(const std::string& language) {
+const RatingText& ratingText(const Language& language) {
     static const RatingText german{"Wenn dir Mossburrow 2 gefaellt, bewerte es Bitte mit 5-Sternen!", "Hallo", "Hallo!",
                                    "spaeter", "bewerten :)"};
     static const RatingText english{"If you like playing Mossburrow 2, please rate it with 5 stars!", "Hello!", "Hello!",
                                     "later", "rate it :)"};
     static const RatingText french{"Si vous aimez jouer à Mossburrow 2, décernez-lui 5 étoiles!", "Bonjour!", "Bonjour!",
                                    "Plus tard", "Évaluer :)"};
-    if (language == "German") return german;
-    if (language == "English") return english;
+    if (&language == &kGerman) return german;
+    if (&language == &kEnglish) return english;
     return french;
 }
 constexpr const char* kRatingDialog = "3";
@@ -91,12 +92,12 @@ struct CompletionText {
     const char* title;
     const char* button;
 };
-const CompletionText& completionText(const std::string& language) {
+const CompletionText& completionText(const Language& language) {
     static const CompletionText german{"Du hast Mossburrow 2 durchgespielt!", "Herzlichen Glückwunsch!", "Cool :)"};
     static const CompletionText english{"You have completed all levels!", "Congratulations!", "Cool :)"};
     static const CompletionText french{"Vous avez réussi tous les niveaux!", "Félicitations!", "Super :)"};
-    if (language == "German") return german;
-    if (language == "English") return english;
+    if (&language == &kGerman) return german;
+    if (&language == &kEnglish) return english;
     return french;
 }
 constexpr const char* kCompletionDialog = "2";
@@ -132,9 +133,10 @@ void gameGUI::gewonnen() {
 
     const float W = winWidth, s = hudScale, ks = sizeFactor * hudScale;
     addEndBackdrop(0);
-    const std::string language = languageSuffix();
-    eng::Sprite* scoreWord = addScreenPicture("Score_" + language + ".png", eng::Vec2(W / 2 - 50 * ks, designY(145)), 1);
-    eng::Sprite* heading = addScreenPicture("WonHead_" + language + ".png", eng::Vec2(W / 2, designY(260)), 1);
+    const Language& language = currentLanguage();
+    eng::Sprite* scoreWord =
+        addScreenPicture(localizedFrame("Score", language.code), eng::Vec2(W / 2 - 50 * ks, designY(145)), 1);
+    eng::Sprite* heading = addScreenPicture(localizedFrame("WonHead", language.code), eng::Vec2(W / 2, designY(260)), 1);
 
     if (timeLeft > kFastWinSeconds) postAchievementJNI(kFastWinAchievement);
 
@@ -296,7 +298,7 @@ void gameGUI::remUp(float) {
         if (auto key = slotKey("endStory", kPlayerSlots)) settings.setBool(*key, true);
         settings.flush();
         setTouchEnabled(false);
-        const CompletionText& done = completionText(languageSuffix());
+        const CompletionText& done = completionText(currentLanguage());
         showMessageBoxJNINew(done.message, done.title, done.button, kNoSecondButton, kCompletionDialog);
     } else {
         nextItem->setEnabled(true);

@@ -9,6 +9,7 @@
 #include "app/achievements.h"
 #include "app/bridge.h"
 #include "app/display.h"
+#include "app/language.h"
 #include "app/links.h"
 #include "app/scene_routes.h"
 #include "eng/actions.h"
@@ -17,7 +18,6 @@
 #include "eng/random.h"
 #include "eng/settings.h"
 #include "menu/frame_button.h"
-#include "menu/language.h"
 #include "menu/menu_scene.h"
 
 using display::designPoint;
@@ -177,7 +177,7 @@ void MenuScene::startMenu() {
     }
     optionItem->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
 
-    playLabel = playItem->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Play")));
+    playLabel = playItem->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Play")));
     const eng::Rect button = playItem->designBoundingBox();
     const float k = playLabel->scale();
     playLabel->setPosition(designPoint(0.5f * button.size.width * k, (0.5f * button.size.height - 1.f) * k));
@@ -189,7 +189,7 @@ void MenuScene::startMenu() {
     titleMenu->runAction(Sequence::create(FadeIn::create(kTitleFadeIn), CallFunc::create(this, &MenuScene::loadPromo)));
 
     // 12.
-    followUsPicture = addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("followUs")), 1);
+    followUsPicture = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("followUs")), 1);
     followUsPicture->setPosition(designPoint(440.f, 62.f));
     followUsPicture->setOpacity(0);
 

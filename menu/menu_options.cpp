@@ -107,11 +107,11 @@ void MenuScene::buildOptionsScreen() {
     // 4. Flag and head in the language button, the head in the About button.
     const eng::Size size = languageItem->contentSize();
     const double w = size.width, h = size.height;
-    languageFlag = languageItem->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Button_Language")));
+    languageFlag = languageItem->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Button_Language")));
     languageFlag->setPosition(static_cast<float>(w / 2 + w / 3.3), static_cast<float>(h / 2));
-    languageHead = languageItem->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Head_Language")));
+    languageHead = languageItem->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Head_Language")));
     languageHead->setPosition(static_cast<float>(w / 2 - w / 7.5), static_cast<float>(h / 2));
-    aboutButtonHead = aboutItem->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Head_About")));
+    aboutButtonHead = aboutItem->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Head_About")));
     const eng::Size aboutSize = aboutItem->contentSize();
     aboutButtonHead->setPosition(aboutSize.width / 2.f, aboutSize.height / 2.f);
 
@@ -175,10 +175,10 @@ void MenuScene::pushMusic(eng::Ref*) {
 
 void MenuScene::pushLanguage(eng::Ref*) {
     eng::Settings& settings = eng::Settings::shared();
-    const menu::Language& next = menu::nextLanguage(settings.getString("Language", ""));
-    eng::AudioPlayer::shared().playEffect(next.flagSound);
-    for (const LocalizedPicture& p : kLocalizedPictures) showFrame(this->*p.field, menu::localizedFrame(p.base, next.code));
+    const Language& next = menu::nextLanguage(settings.getString("Language", ""));
+    eng::AudioPlayer::shared().playEffect(menu::flagSound(next));
+    for (const LocalizedPicture& p : kLocalizedPictures) showFrame(this->*p.field, localizedFrame(p.base, next.code));
     settings.setString("Language", next.code);
     settings.flush();
-    showFrame(creditsPicture, menu::localizedFrame("About", next.code));
+    showFrame(creditsPicture, localizedFrame("About", next.code));
 }

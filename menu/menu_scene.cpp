@@ -6,6 +6,7 @@
 
 #include "app/bridge.h"
 #include "app/display.h"
+#include "app/language.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -13,7 +14,6 @@
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
-#include "menu/language.h"
 
 using display::designPoint;
 using eng::CallFuncN;
@@ -61,12 +61,12 @@ const Dialog kLikeEnglish{"If you enjoy Mossburrow 2, please 'Like' it on Facebo
                           "LIKE it :)", kLikeDialog};
 
 // The rate dialog has all three languages; the like dialog only German and English.
-const Dialog& rateDialog(const std::string& language) {
-    if (language == "GER") return kRateGerman;
-    if (language == "ENG") return kRateEnglish;
+const Dialog& rateDialog(const Language& language) {
+    if (&language == &kGerman) return kRateGerman;
+    if (&language == &kEnglish) return kRateEnglish;
     return kRateFrench;
 }
-const Dialog& likeDialog(const std::string& language) { return language == "GER" ? kLikeGerman : kLikeEnglish; }
+const Dialog& likeDialog(const Language& language) { return &language == &kGerman ? kLikeGerman : kLikeEnglish; }
 
 void show(const Dialog& d) { showMessageBoxJNINew(d.message, d.title, d.button1, d.button2, d.id); }
 
@@ -163,7 +163,7 @@ bool MenuScene::init() {
 void MenuScene::showLaunchDialog() {
     eng::Settings& settings = eng::Settings::shared();
     const std::string reported = settings.getString("getCurrentVersion", "");
-    const std::string language = settings.getString("Language", "");
+    const Language& language = currentLanguage();
     if (reported != settings.getString("currentVersion", "")) {
         settings.setString("currentVersion", reported);
         show(rateDialog(language));

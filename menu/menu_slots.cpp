@@ -9,6 +9,7 @@
 
 #include "app/display.h"
 #include "app/first_run.h"
+#include "app/language.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"
@@ -17,7 +18,6 @@
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "eng/transition.h"
-#include "menu/language.h"
 #include "menu/menu_scene.h"
 
 using display::designPoint;
@@ -170,7 +170,7 @@ void MenuScene::buildSlotScreen() {
         const eng::Size size = slot->contentSize();
         const double w = size.width, h = size.height;
         this->*r.newGameLabel =
-            child(slot, eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("neuesSpiel")), w / 2 + 2, h / 2 - 2);
+            child(slot, eng::Sprite::createWithSpriteFrameName(localizedFrame("neuesSpiel")), w / 2 + 2, h / 2 - 2);
         deletes[i] = button("Delete.png", r.pushDelete);
         eng::MenuItemSprite* del = this->*r.deleteItem = deletes[i].get();
         slot->setPosition(designPoint(720.f, r.designY));
@@ -193,7 +193,7 @@ void MenuScene::buildSlotScreen() {
         level->setPosition(static_cast<float>(4 * w / 5.2), static_cast<float>(h / 2));
 
         // 9.-10. The confirm panel.
-        this->*r.confirmPicture = addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("delete")), 2);
+        this->*r.confirmPicture = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("delete")), 2);
         (this->*r.confirmPicture)->setScale(scale);
         oks[i] = button("deleteSlot_OK.png", r.pushOK);
         nos[i] = button("deleteSlot_NO.png", r.pushNO);
@@ -245,7 +245,7 @@ void MenuScene::startSlot(int row) {
     settings.flush();
 
     // 2. The loading picture takes the slot's place.
-    eng::Sprite* loading = addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("laden")), 4);
+    eng::Sprite* loading = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("laden")), 4);
     loading->setPosition(designPoint(240.f, r.loadingY));
     loading->setOpacity(0);
     loading->setScale(kLoadingScale * display::screenScale(winWidth));

@@ -29,7 +29,4 @@ eng::Ptr<eng::Sprite> frameSprite(const std::string& name);
 // Multiplies both scales, so a mirrored node stays mirrored.
 void multiplyScale(eng::Node* node, float factor);
 
-// "German", "English" or "French" (any other value) from "Language".
-std::string languageSuffix();
-
 }  // namespace map_common

@@ -432,11 +432,4 @@ void multiplyScale(eng::Node* node, float factor) {
     if (node) node->setScale(node->scaleX() * factor, node->scaleY() * factor);
 }
 
-std::string languageSuffix() {
-    const std::string language = eng::Settings::shared().getString("Language", "");
-    if (language == "GER") return "German";
-    if (language == "ENG") return "English";
-    return "French";
-}
-
 }  // namespace map_common

@@ -2,6 +2,7 @@
 // map and a level map, the back key, the start of a level, the comic
 // button and its closing, and the island's three buttons.
 #include "app/bridge.h"
+#include "app/language.h"
 #include "app/links.h"
 #include "app/scene_routes.h"
 #include "eng/actions.h"
@@ -179,7 +180,7 @@ void WorldLevelScene::startLevel(int door) {
     for (eng::Sprite* dot : levelPageDots) dot->setVisible(false);
 
     eng::Sprite* loading =
-        addChild(map_common::frameSprite("laden_" + map_common::languageSuffix() + ".png"), kLoadingZ);
+        addChild(map_common::frameSprite(localizedFrame("laden")), kLoadingZ);
     loading->setPosition(designPoint(240.f, 189.f));
     loading->setOpacity(0);
     loading->setScale(kLoadingScale);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/language.h"
+#include "app/language.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(OptionsTest, AnyOtherCodeShowsFrenchAndStepsToEnglish) {
         SCOPED_TRACE(code);
         eng::Director::reset();
         eng::Settings::shared().setString("Language", code);
-        EXPECT_STREQ(menu::currentLanguage().word, "French");
+        EXPECT_STREQ(currentLanguage().word, "French");
         MenuScene* m = openOptions();
         EXPECT_TRUE(frameShown(m->playLabel, "Play_French.png"));
         audio->clear();
