@@ -10,12 +10,12 @@
 #include "app/bridge.h"
 #include "app/gold_pots.h"
 #include "app/language.h"
+#include "app/level_sheets.h"
 #include "app/links.h"
 #include "app/saved_counter.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"
-#include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "level_ui/game_gui.h"
@@ -103,16 +103,6 @@ const CompletionText& completionText(const Language& language) {
 constexpr const char* kCompletionDialog = "2";
 // The completion message has one button; the platform reads this as none.
 constexpr const char* kNoSecondButton = "NIL";
-
-// The level sheets and pictures the next level loads afresh.
-std::vector<std::string> levelSheets() {
-    std::vector<std::string> sheets;
-    for (int w = 1; w <= 9; ++w) sheets.push_back(eng::format("World_%d.plist", w));
-    for (int g = 1; g <= 8; ++g) sheets.push_back(eng::format("Guardian%d.plist", g));
-    sheets.push_back("Enemies.plist");
-    return sheets;
-}
-constexpr const char* kLevelPictures[] = {"Background_1_1a.png", "Background_1_1b.png", "Background_2.png"};
 
 }  // namespace
 
@@ -311,9 +301,7 @@ void gameGUI::removeStoryLayer() { storyRemovalRequested = true; }
 
 void gameGUI::pushNext(eng::Ref*) {
     if (!startLeaving()) return;
-    eng::FrameCache& frames = eng::FrameCache::shared();
-    for (const char* picture : kLevelPictures) frames.removeSpriteFrameByName(picture);
-    for (const std::string& sheet : levelSheets()) frames.removeSpriteFramesFromFile(sheet);
+    unloadLevelSheets();
 
     // On the lost screen the number is raised here; the won screen's bonus
     // has raised it already.

@@ -6,6 +6,7 @@
 
 #include "app/bridge.h"
 #include "app/display.h"
+#include "app/level_sheets.h"
 #include "app/slot_keys.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"

@@ -212,9 +212,6 @@ private:
     void showComicForWorld();
     // Takes away a level map's decorations (clouds, the three sprites, goblins).
     void removeDecorations();
-    // Drops the level-map backgrounds and every world, guardian and enemy
-    // sheet from the frame cache.
-    static void unloadLevelSheets();
     void playEffect(const char* file) const;
 
     // Scrolling and touches (world_level_scene_touch.cpp).

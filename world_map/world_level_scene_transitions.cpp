@@ -3,11 +3,11 @@
 // button and its closing, and the island's three buttons.
 #include "app/bridge.h"
 #include "app/language.h"
+#include "app/level_sheets.h"
 #include "app/links.h"
 #include "app/scene_routes.h"
 #include "eng/actions.h"
 #include "eng/director.h"
-#include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "eng/transition.h"
@@ -27,20 +27,7 @@ constexpr float kHudSlideTime = 0.4f;
 constexpr float kDoorPressTime = 0.15f;
 constexpr int kLoadingZ = 4;
 
-// The level-map frames and every sheet of the worlds, guardians and enemies.
-constexpr const char* kLevelFrames[] = {"Background_1_1a.png", "Background_1_1b.png", "Background_2.png"};
-constexpr int kWorldSheets = 9;
-constexpr int kGuardianSheets = 8;
-
 }  // namespace
-
-void WorldLevelScene::unloadLevelSheets() {
-    eng::FrameCache& frames = eng::FrameCache::shared();
-    for (const char* name : kLevelFrames) frames.removeSpriteFrameByName(name);
-    for (int i = 1; i <= kWorldSheets; ++i) frames.removeSpriteFramesFromFile(eng::format("World_%d.plist", i));
-    for (int i = 1; i <= kGuardianSheets; ++i) frames.removeSpriteFramesFromFile(eng::format("Guardian%d.plist", i));
-    frames.removeSpriteFramesFromFile("Enemies.plist");
-}
 
 // ---- the blink between the two views ------------------------------------------------------
 
