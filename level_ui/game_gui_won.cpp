@@ -11,10 +11,10 @@
 #include "app/gold_pots.h"
 #include "app/language.h"
 #include "app/level_sheets.h"
-#include "app/links.h"
 #include "app/saved_counter.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
+#include "app/social_buttons.h"
 #include "eng/actions.h"
 #include "eng/log.h"
 #include "eng/settings.h"
@@ -315,14 +315,6 @@ void gameGUI::pushNext(eng::Ref*) {
     restartLevel();
 }
 
-void gameGUI::pushFacebook(eng::Ref*) {
-    play("Button.ogg");
-    postAchievementJNI("6");
-    openFacebookJNI();
-}
+void gameGUI::pushFacebook(eng::Ref*) { pressFacebookButton(); }
 
-void gameGUI::pushTwitter(eng::Ref*) {
-    play("Button.ogg");
-    postAchievementJNI("7");
-    openExtURLJNI(links::kSocialPage);
-}
+void gameGUI::pushTwitter(eng::Ref*) { pressTwitterButton(); }

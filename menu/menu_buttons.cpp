@@ -12,6 +12,7 @@
 #include "app/language.h"
 #include "app/links.h"
 #include "app/scene_routes.h"
+#include "app/social_buttons.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -340,17 +341,9 @@ void MenuScene::AnimationFog(eng::Node* node) {
 
 void MenuScene::pushGameCenter(eng::Ref*) { openDashboardJNI(); }
 
-void MenuScene::pushTwitter(eng::Ref*) {
-    eng::AudioPlayer::shared().playEffect("Button.ogg");
-    postAchievementJNI("7");
-    openExtURLJNI(links::kSocialPage);
-}
+void MenuScene::pushTwitter(eng::Ref*) { pressTwitterButton(); }
 
-void MenuScene::pushFacebook(eng::Ref*) {
-    eng::AudioPlayer::shared().playEffect("Button.ogg");
-    postAchievementJNI("6");
-    openFacebookJNI();
-}
+void MenuScene::pushFacebook(eng::Ref*) { pressFacebookButton(); }
 
 void MenuScene::pushCrossPromo(eng::Ref*) { openExtURLJNI(links::kPromotedGameStore); }
 

@@ -6,6 +6,7 @@
 #include "app/level_sheets.h"
 #include "app/links.h"
 #include "app/scene_routes.h"
+#include "app/social_buttons.h"
 #include "eng/actions.h"
 #include "eng/director.h"
 #include "eng/log.h"
@@ -230,14 +231,6 @@ void WorldLevelScene::pushPromo(eng::Ref*) {
     openExtURLJNI(links::kPromotedGameStore);
 }
 
-void WorldLevelScene::pushTwitter(eng::Ref*) {
-    playEffect("Button.ogg");
-    postAchievementJNI("7");
-    openExtURLJNI(links::kSocialPage);
-}
+void WorldLevelScene::pushTwitter(eng::Ref*) { pressTwitterButton(); }
 
-void WorldLevelScene::pushFacebook(eng::Ref*) {
-    playEffect("Button.ogg");
-    postAchievementJNI("6");
-    openFacebookJNI();
-}
+void WorldLevelScene::pushFacebook(eng::Ref*) { pressFacebookButton(); }
