@@ -11,6 +11,7 @@
 #include "app/gold_pots.h"
 #include "app/language.h"
 #include "app/level_sheets.h"
+#include "app/rating_prompt.h"
 #include "app/saved_counter.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
@@ -57,25 +58,19 @@ constexpr uint8_t kPotFrameOpacity = 200;
 constexpr float kBonusStart = 2.4f;
 constexpr float kBonusStartPerPot = 2.f / 3.f;
 
-struct RatingText {
-    const char* message;
-    const char* earlyTitle;  // after level 3 or 6
-    const char* lateTitle;   // after level 24
-    const char* later;
-    const char* rate;
+// The rating prompt's titles.
+struct RatingTitles {
+    const char* early;  // after level 3 or 6
+    const char* late;   // after level 24
 };
-const RatingText& ratingText(const Language& language) {
-    static const RatingText german{"Wenn dir Mossburrow 2 gefaellt, bewerte es Bitte mit 5-Sternen!", "Hallo", "Hallo!",
-                                   "spaeter", "bewerten :)"};
-    static const RatingText english{"If you like playing Mossburrow 2, please rate it with 5 stars!", "Hello!", "Hello!",
-                                    "later", "rate it :)"};
-    static const RatingText french{"Si vous aimez jouer à Mossburrow 2, décernez-lui 5 étoiles!", "Bonjour!", "Bonjour!",
-                                   "Plus tard", "Évaluer :)"};
+const RatingTitles& ratingTitles(const Language& language) {
+    static const RatingTitles german{"Hallo", "Hallo!"};
+    static const RatingTitles english{"Hello!", "Hello!"};
+    static const RatingTitles french{"Bonjour!", "Bonjour!"};
     if (&language == &kGerman) return german;
     if (&language == &kEnglish) return english;
     return french;
 }
-constexpr const char* kRatingDialog = "3";
 
 // Each flag asks once: the early prompt after level 6 or 3, the later one
 // after level 24.
@@ -186,15 +181,13 @@ void gameGUI::gewonnen() {
 
     eng::Settings& settings = eng::Settings::shared();
     // The rating prompts, once each.
-    const RatingText& rating = ratingText(language);
-    auto prompt = [&](const char* flag, const char* title) {
-        settings.setBool(flag, true);
+    const RatingTitles& titles = ratingTitles(language);
+    for (const RatingPrompt& p : kRatingPrompts) {
+        if (settings.getBool(p.flag, false) || levelNumber != p.level) continue;
+        settings.setBool(p.flag, true);
         settings.flush();
-        showMessageBoxJNINew(rating.message, title, rating.later, rating.rate, kRatingDialog);
-    };
-    for (const RatingPrompt& p : kRatingPrompts)
-        if (!settings.getBool(p.flag, false) && levelNumber == p.level)
-            prompt(p.flag, p.late ? rating.lateTitle : rating.earlyTitle);
+        askForRating(language, p.late ? titles.late : titles.early);
+    }
 
     // The slot's records, at once.
     const auto key = [](const char* name) { return slotKey(name, kPlayerSlots); };

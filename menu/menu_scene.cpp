@@ -7,6 +7,7 @@
 #include "app/bridge.h"
 #include "app/display.h"
 #include "app/language.h"
+#include "app/rating_prompt.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -46,25 +47,19 @@ struct Dialog {
     const char* id;
 };
 
-constexpr const char* kRateDialog = "3";
 constexpr const char* kLikeDialog = "4";
 
-const Dialog kRateGerman{"Wenn dir Mossburrow 2 gefaellt, bewerte es Bitte mit 5-Sternen!",
-                         "Danke fuer die Aktualisierung!", "spaeter", "bewerten :)", kRateDialog};
-const Dialog kRateEnglish{"If you like playing Mossburrow 2, please rate it with 5 stars!", "Thanks for updating!",
-                          "later", "rate it :)", kRateDialog};
-const Dialog kRateFrench{"Si vous aimez jouer à Mossburrow 2, décernez-lui 5 étoiles!",
-                         "Merci d’avoir effectué la mise à jour!", "Plus tard", "Évaluer :)", kRateDialog};
 const Dialog kLikeGerman{"Wenn dir Mossburrow 2 gefaellt, 'Like' es bitte auf Facebook!", "Hallo!", "spaeter",
                          "LIKE it :)", kLikeDialog};
 const Dialog kLikeEnglish{"If you enjoy Mossburrow 2, please 'Like' it on Facebook!", "Hello!", "later",
                           "LIKE it :)", kLikeDialog};
 
-// The rate dialog has all three languages; the like dialog only German and English.
-const Dialog& rateDialog(const Language& language) {
-    if (&language == &kGerman) return kRateGerman;
-    if (&language == &kEnglish) return kRateEnglish;
-    return kRateFrench;
+// The rating prompt after an update has all three languages; the like
+// dialog only German and English.
+const char* updateTitle(const Language& language) {
+    if (&language == &kGerman) return "Danke fuer die Aktualisierung!";
+    if (&language == &kEnglish) return "Thanks for updating!";
+    return "Merci d’avoir effectué la mise à jour!";
 }
 const Dialog& likeDialog(const Language& language) { return &language == &kGerman ? kLikeGerman : kLikeEnglish; }
 
@@ -166,7 +161,7 @@ void MenuScene::showLaunchDialog() {
     const Language& language = currentLanguage();
     if (reported != settings.getString("currentVersion", "")) {
         settings.setString("currentVersion", reported);
-        show(rateDialog(language));
+        askForRating(language, updateTitle(language));
     } else if (settings.getBool("realStart", false)) {
         settings.setInt("facebooklike", settings.getInt("facebooklike", 0) + 1);
         if (settings.getInt("facebooklike", 0) == kLikeDialogStart) show(likeDialog(language));
