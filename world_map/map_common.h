@@ -11,6 +11,11 @@
 
 namespace map_common {
 
+// Design units between two worlds on the strip, and between the two pages
+// of a level map.
+inline constexpr float kWorldStride = 240.f;
+inline constexpr float kPageStride = 580.f;
+
 // A page dot not lit: the world left, or the level page not shown.
 inline constexpr eng::Color3B kDimDot{75, 75, 75};
 
@@ -19,9 +24,13 @@ inline constexpr eng::Color3B kDimDot{75, 75, 75};
 // sheets 5, 8, 9, 6 and 4.
 const char* worldSheet(int world);
 
-// The strip's rest y on the world map, in design units, by world (9 the
-// island): low under worlds 3, 4, 5, 8 and 9.
-float stripRestY(int world);
+// Whether the level map of world 1..8 dims the dot of the page not shown
+// (worlds 1, 2, 3 and 6); false for other worlds.
+bool dimsOtherPageDot(int world);
+
+// The strip's rest place on the world map with world 1..9 (9 the island) in
+// the middle, in design units: low under worlds 3, 4, 5, 8 and 9.
+eng::Vec2 stripRest(int world);
 
 // A sprite of a frame of the frame cache (a missing frame is logged once).
 eng::Ptr<eng::Sprite> frameSprite(const std::string& name);

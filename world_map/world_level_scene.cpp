@@ -15,6 +15,7 @@
 #include "world_map/map_common.h"
 
 using map_common::frameSprite;
+using map_common::kPageStride;
 using map_common::multiplyScale;
 
 int WorldLevelScene::entryState = 0;
@@ -40,7 +41,6 @@ constexpr float kPageDotY = 68.f;
 constexpr eng::Vec2 kLevelPageDots[] = {{231, 68}, {253, 68}};
 constexpr float kIslandButtonScale = 1.1f;
 // The level layer's x on page p is 5 - 580 (p - 1) design units at entry.
-constexpr float kPageStride = 580.f;
 constexpr float kPageOffset = 5.f;
 
 }  // namespace

@@ -88,14 +88,20 @@ const char* worldSheet(int world) {
     return style ? style->sheet : nullptr;
 }
 
-float stripRestY(int world) {
+bool dimsOtherPageDot(int world) {
+    const WorldStyle* style = styleOf(world);
+    return style && style->dimsOtherPageDot;
+}
+
+eng::Vec2 stripRest(int world) {
+    const float x = -static_cast<float>(world - 1) * kWorldStride;
     switch (world) {
         case 3:
         case 4:
         case 5:
         case 8:
-        case 9: return -120.f;
-        default: return 0.f;
+        case 9: return eng::Vec2(x, -120.f);
+        default: return eng::Vec2(x, 0.f);
     }
 }
 
@@ -179,7 +185,6 @@ void WorldLevelScene::cloudAnimationWorld() {
             cloud->setPosition(574.f * s, 0.7f * H + static_cast<float>(randomBelow(static_cast<int>(0.3f * H))));
         const double y = cloud->positionY();
         cloud->setScale(static_cast<float>((y / (0.8 * W) + 0.4) * W / divisor));
-        cloud->setOpacity(kWorldCloudOpacity);
         cloud->setPositionX(cloud->positionX() - kCloudDrift * s);
     }
 }

@@ -11,6 +11,8 @@
 #include "world_map/map_common.h"
 #include "world_map/world_level_scene.h"
 
+using map_common::kPageStride;
+
 namespace {
 
 // A glide starts at the distance over 16.65 per frame and slows by 0.94.
@@ -19,9 +21,6 @@ constexpr double kGlideDamping = 0.94;
 constexpr float kSnapSpeed = 0.1f;
 constexpr float kSnapTime = 1.f;
 constexpr float kSnapEaseRate = 3.f;
-// Design units between two worlds on the strip, and between the pages.
-constexpr float kWorldStride = 240.f;
-constexpr float kPageStride = 580.f;
 // Where the glided door comes to rest (design x): the middle of the window
 // on the world map, a page's first door on a level map.
 constexpr float kWorldRestX = 240.f;
@@ -175,9 +174,8 @@ void WorldLevelScene::glide() {
     if (worldMapMode && std::fabs(scrollVelocity) <= kSnapSpeed && snapPending) {
         snapPending = false;
         scrollVelocity = 0.f;
-        const float restX = -static_cast<float>(currentWorld - 1) * kWorldStride;
-        const float restY = map_common::stripRestY(currentWorld);
-        worldStrip->runAction(eng::EaseOut::create(eng::MoveTo::create(kSnapTime, designPoint(restX, restY)),
+        const eng::Vec2 rest = map_common::stripRest(currentWorld);
+        worldStrip->runAction(eng::EaseOut::create(eng::MoveTo::create(kSnapTime, designPoint(rest.x, rest.y)),
                                                    kSnapEaseRate));
     }
 }
@@ -235,9 +233,8 @@ void WorldLevelScene::levelMapStep() {
     eng::Sprite* other = levelPageDots[2 - currentPage];
     shown->setDisplayFrameWithName("pageindicator_on.png");
     other->setDisplayFrameWithName("pageindicator_off.png");
-    const bool dims = currentWorld == 1 || currentWorld == 2 || currentWorld == 3 || currentWorld == 6;
     shown->setColor(eng::colors::white);
-    other->setColor(dims ? map_common::kDimDot : eng::colors::white);
+    other->setColor(map_common::dimsOtherPageDot(currentWorld) ? map_common::kDimDot : eng::colors::white);
 
     // Parallax of the level backgrounds.
     eng::Sprite* far = farBackground;

@@ -90,7 +90,8 @@ void WorldLevelScene::hideOutShowIn(eng::Node*) {
 // Level map -> world map, under the black.
 void WorldLevelScene::hideOutShowIn2(eng::Node*) {
     const float W = windowWidth;
-    worldStrip->setPosition(designPoint(240.f - 240.f * static_cast<float>(currentWorld), map_common::stripRestY(currentWorld)));
+    const eng::Vec2 rest = map_common::stripRest(currentWorld);
+    worldStrip->setPosition(designPoint(rest.x, rest.y));
     worldStrip->setVisible(true);
     const eng::Vec2 bg = backgroundScale();
     mapBackground->setScale(bg.x, bg.y);
