@@ -6,12 +6,12 @@
 #include "eng/actions.h"
 #include "eng/animation.h"
 #include "eng/director.h"
-#include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/random.h"
 #include "eng/settings.h"
 #include "eng/sprite_frame.h"
 #include "eng/texture_cache.h"
+#include "world_map/map_common.h"
 
 namespace {
 
@@ -78,10 +78,7 @@ eng::Ptr<eng::LabelBMFont> numberLabel(const char* text, float rotation) {
 
 eng::Ptr<LevelSprite> LevelSprite::create(const std::string& frameName) {
     eng::Ptr<LevelSprite> door(new LevelSprite);
-    if (eng::SpriteFrame* frame = eng::FrameCache::shared().frameOrMissing(frameName)) {
-        door->initWithTexture(frame->texture(), frame->rect(), frame->isRotated());
-        door->setDisplayFrame(frame);
-    }
+    map_common::showDoorFrame(door.get(), frameName);
     return door;
 }
 

@@ -34,6 +34,9 @@ eng::Vec2 stripRest(int world);
 
 // A sprite of a frame of the frame cache (a missing frame is logged once).
 eng::Ptr<eng::Sprite> frameSprite(const std::string& name);
+// Gives a door sprite built without a picture the frame `name`; with the
+// frame missing (logged once) the door stays without one.
+void showDoorFrame(eng::Sprite* door, const std::string& name);
 
 // Multiplies both scales, so a mirrored node stays mirrored.
 void multiplyScale(eng::Node* node, float factor);

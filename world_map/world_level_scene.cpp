@@ -429,6 +429,13 @@ namespace map_common {
 
 eng::Ptr<eng::Sprite> frameSprite(const std::string& name) { return eng::Sprite::createWithSpriteFrameName(name); }
 
+void showDoorFrame(eng::Sprite* door, const std::string& name) {
+    if (eng::SpriteFrame* frame = eng::FrameCache::shared().frameOrMissing(name)) {
+        door->initWithTexture(frame->texture(), frame->rect(), frame->isRotated());
+        door->setDisplayFrame(frame);
+    }
+}
+
 void multiplyScale(eng::Node* node, float factor) {
     if (node) node->setScale(node->scaleX() * factor, node->scaleY() * factor);
 }
