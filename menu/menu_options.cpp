@@ -22,14 +22,36 @@ using menu::frameButton;
 
 namespace {
 
-// A switch: its setting and the two looks of its pictures.
+// A switch: its setting, the two looks of its pictures, the layer's fields
+// it keeps, and the volume it sets.
 struct Switch {
     const char* setting;
     const char* onFrame;
     const char* offFrame;
+    bool MenuScene::*on;
+    eng::Sprite* MenuScene::*picture;
+    eng::Sprite* MenuScene::*pictureSelected;
+    void (eng::AudioPlayer::*setVolume)(float);
+    float onVolume;
+
+    const char* look(bool isOn) const { return isOn ? onFrame : offFrame; }
 };
-const Switch kSound{"Sound", "Button_SoundOn.png", "Button_SoundOff.png"};
-const Switch kMusic{"Music", "Button_MusicOn.png", "Button_MusicOff.png"};
+const Switch kSound{"Sound",
+                    "Button_SoundOn.png",
+                    "Button_SoundOff.png",
+                    &MenuScene::soundOn,
+                    &MenuScene::soundPicture,
+                    &MenuScene::soundPictureSelected,
+                    &eng::AudioPlayer::setEffectsVolume,
+                    MenuScene::kEffectsVolume};
+const Switch kMusic{"Music",
+                    "Button_MusicOn.png",
+                    "Button_MusicOff.png",
+                    &MenuScene::musicOn,
+                    &MenuScene::musicPicture,
+                    &MenuScene::musicPictureSelected,
+                    &eng::AudioPlayer::setBackgroundMusicVolume,
+                    MenuScene::kMusicVolume};
 
 using Picture = eng::Sprite* MenuScene::*;
 
@@ -51,6 +73,31 @@ const LocalizedPicture kLocalizedPictures[] = {
 
 void showFrame(eng::Sprite* sprite, const std::string& frame) {
     if (sprite) sprite->setDisplayFrameWithName(frame);
+}
+
+// The switch shows the stored setting and sets its volume; its two
+// pictures, the normal and the pressed one, are kept in the layer's fields.
+eng::Ptr<eng::MenuItemSprite> makeSwitch(MenuScene& m, const Switch& sw, void (MenuScene::*push)(eng::Ref*)) {
+    const bool on = m.*sw.on = eng::Settings::shared().getBool(sw.setting, false);
+    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
+    (audio.*sw.setVolume)(on ? sw.onVolume : 0.f);
+    eng::Ptr<eng::Sprite> normal = eng::Sprite::createWithSpriteFrameName(sw.look(on));
+    eng::Ptr<eng::Sprite> pressed = eng::Sprite::createWithSpriteFrameName(sw.look(on));
+    m.*sw.picture = normal.get();
+    m.*sw.pictureSelected = pressed.get();
+    return eng::MenuItemSprite::create(normal, pressed, &m, push);
+}
+
+// The click sounds at the volume from before the switch.
+void flip(MenuScene& m, const Switch& sw) {
+    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
+    audio.playEffect("Button.ogg");
+    const bool on = m.*sw.on = !(m.*sw.on);
+    (audio.*sw.setVolume)(on ? sw.onVolume : 0.f);
+    eng::Settings::shared().setBool(sw.setting, on);
+    showFrame(m.*sw.picture, sw.look(on));
+    showFrame(m.*sw.pictureSelected, sw.look(on));
+    eng::Settings::shared().flush();
 }
 
 }  // namespace
@@ -81,28 +128,14 @@ void MenuScene::pushOption(eng::Ref*) {
 }
 
 void MenuScene::buildOptionsScreen() {
-    eng::Settings& settings = eng::Settings::shared();
-    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
     eng::Ptr<eng::MenuItemSprite> about = frameButton("ButtonBackground.png", this, &MenuScene::pushAbout);
     eng::Ptr<eng::MenuItemSprite> language = frameButton("ButtonBackground.png", this, &MenuScene::pushLanguage);
     aboutItem = about.get();
     languageItem = language.get();
 
     // 2.-3. The switches show the stored settings.
-    soundOn = settings.getBool(kSound.setting, false);
-    audio.setEffectsVolume(soundOn ? kEffectsVolume : 0.f);
-    const char* soundFrame = soundOn ? kSound.onFrame : kSound.offFrame;
-    eng::Ptr<eng::Sprite> soundNormal = eng::Sprite::createWithSpriteFrameName(soundFrame);
-    eng::Ptr<eng::Sprite> soundPressed = eng::Sprite::createWithSpriteFrameName(soundFrame);
-    soundPicture = soundNormal.get();
-    soundPictureSelected = soundPressed.get();
-    musicOn = settings.getBool(kMusic.setting, false);
-    audio.setBackgroundMusicVolume(musicOn ? kMusicVolume : 0.f);
-    const char* musicFrame = musicOn ? kMusic.onFrame : kMusic.offFrame;
-    eng::Ptr<eng::Sprite> musicNormal = eng::Sprite::createWithSpriteFrameName(musicFrame);
-    eng::Ptr<eng::Sprite> musicPressed = eng::Sprite::createWithSpriteFrameName(musicFrame);
-    musicPicture = musicNormal.get();
-    musicPictureSelected = musicPressed.get();
+    eng::Ptr<eng::MenuItemSprite> sound = makeSwitch(*this, kSound, &MenuScene::pushSound);
+    eng::Ptr<eng::MenuItemSprite> music = makeSwitch(*this, kMusic, &MenuScene::pushMusic);
 
     // 4. Flag and head in the language button, the head in the About button.
     const eng::Size size = languageItem->contentSize();
@@ -116,10 +149,6 @@ void MenuScene::buildOptionsScreen() {
     aboutButtonHead->setPosition(aboutSize.width / 2.f, aboutSize.height / 2.f);
 
     // 5.-7. Every button one window right of its place.
-    eng::Ptr<eng::MenuItemSprite> sound =
-        eng::MenuItemSprite::create(soundNormal, soundPressed, this, &MenuScene::pushSound);
-    eng::Ptr<eng::MenuItemSprite> music =
-        eng::MenuItemSprite::create(musicNormal, musicPressed, this, &MenuScene::pushMusic);
     soundItem = sound.get();
     musicItem = music.get();
     optionsMenu = addChild(eng::Menu::create(sound, music, about, language), 2);
@@ -147,31 +176,10 @@ void MenuScene::slideOptionButtons(float designX, float switchesDelay, float lan
 
 // ---- switches ----------------------------------------------------------------------
 
-// The click sounds at the volume from before the switch.
-void MenuScene::pushSound(eng::Ref*) {
-    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
-    audio.playEffect("Button.ogg");
-    soundOn = !soundOn;
-    audio.setEffectsVolume(soundOn ? kEffectsVolume : 0.f);
-    eng::Settings::shared().setBool(kSound.setting, soundOn);
-    const char* frame = soundOn ? kSound.onFrame : kSound.offFrame;
-    showFrame(soundPicture, frame);
-    showFrame(soundPictureSelected, frame);
-    eng::Settings::shared().flush();
-}
+void MenuScene::pushSound(eng::Ref*) { flip(*this, kSound); }
 
 // The music keeps playing; only its volume changes.
-void MenuScene::pushMusic(eng::Ref*) {
-    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
-    audio.playEffect("Button.ogg");
-    musicOn = !musicOn;
-    audio.setBackgroundMusicVolume(musicOn ? kMusicVolume : 0.f);
-    eng::Settings::shared().setBool(kMusic.setting, musicOn);
-    const char* frame = musicOn ? kMusic.onFrame : kMusic.offFrame;
-    showFrame(musicPicture, frame);
-    showFrame(musicPictureSelected, frame);
-    eng::Settings::shared().flush();
-}
+void MenuScene::pushMusic(eng::Ref*) { flip(*this, kMusic); }
 
 void MenuScene::pushLanguage(eng::Ref*) {
     eng::Settings& settings = eng::Settings::shared();
