@@ -91,16 +91,7 @@ gameGUI::gameGUI() {
     }
     graphicsLevel = settings.getInt("performanceLevel", 0);
 
-    // 4. Start values.
-    secondTick = 100;
-    timeOver = false;
-    levelLost = false;
-    levelWon = false;
-    nextPressed = false;
-    noLivesLeft = false;
-    inputBlocked = true;
-    timeBonusPending = true;
-    bonusSeconds = 0;
+    // 4. The start values are the fields' own (game_gui.h).
 
     // 5. Pine-cone cap and armour grow with the slot's progress.
     int highest = 0;
@@ -147,7 +138,6 @@ gameGUI::gameGUI() {
     schedule(&gameGUI::animationTick, 0.083f);
 
     // 13. Whether the next level was reached before; the shared instance.
-    nextLevelReached = false;
     if (auto key = slotKey("tempLevel", kPlayerSlots))
         nextLevelReached = settings.getInt("currentLevel", 0) < settings.getInt(*key, 0);
     settings.flush();
@@ -234,8 +224,7 @@ void gameGUI::buildHud() {
     timeIcon->setAnchorPoint(eng::Vec2(0.8f, 0.5f));
     timeIcon->setScale(0.9f * s);
 
-    timeLeft = 250;
-    timeLabel = addChild(makeLabel("%02d", 250), 1);
+    timeLabel = addChild(makeLabel("%02d", timeLeft), 1);
     timeLabel->setPosition(-159.f * u, H + 18.f * u);
     timeLabel->setScale(0.8f * s);
 
@@ -389,7 +378,6 @@ void gameGUI::decideTutorial() {
     eng::Settings& settings = eng::Settings::shared();
     const auto progressKey = slotKey("tempTutorial", kPlayerSlots);
     int progress = progressKey ? settings.getInt(*progressKey, 0) : 0;
-    hintPicture = nullptr;
 
     struct Hint {
         int progress, level;

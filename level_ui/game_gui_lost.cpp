@@ -192,8 +192,8 @@ void gameGUI::gameOver() {
     cardLevelLabel->setScale(0.9f * s);
     cardWorldLabel->setScale(0.9f * s);
     cardLivesLabel->setString(eng::format("%02d", lives + 1));
-    cardLevelLabel->setString(eng::format("%02d", levelNumber % 8 == 0 ? 8 : levelNumber % 8));
-    cardWorldLabel->setString(eng::format("%02d", levelNumber / 8 + (levelNumber % 8 != 0 ? 1 : 0)));
+    cardLevelLabel->setString(eng::format("%02d", cardLevelInWorld()));
+    cardWorldLabel->setString(eng::format("%02d", cardWorld()));
 
     // The new count comes down onto the old one after 3 s.
     lostLivesLabel = addChild(eng::LabelBMFont::create(eng::format("%02d", lives), kFont), 7);
@@ -227,10 +227,6 @@ void gameGUI::gameOver() {
             if (fallBack < levelNumber) levelNumber = fallBack;
             settings.setInt(*levelKey, fallBack);
         }
-        coins = 0;
-        score = kContinueScore;
-        shownScore = kContinueScore;
-        zapfen = kContinueZapfen;
         lives = kContinueLives;
     }
     settings.flush();
