@@ -281,7 +281,8 @@ private:
     // The first of the ways out: false when the level is already being left.
     bool startLeaving();
     // Builds the next level scene and replaces the running one through the
-    // transition into a level (shared by retry, continue and next).
+    // transition into a level (shared by retry, continue and next, after
+    // startLeaving has shut the menus).
     void restartLevel();
     // The time-bonus step as an interval timer.
     void timePointsTick(float dt);

@@ -253,7 +253,6 @@ void gameGUI::restartLevel() {
     // A retry from the pause menu costs a life, but the last one stays.
     if (pausedOnce) lives = lives - 1 < 1 ? 1 : lives - 1;
     eng::log("PushRestart before PauseMenu touch!!");
-    pauseMenu->setTouchEnabled(false);
     saveToUserDefaults();
     hideAdsJNI("Haha");
     unschedule(&gameGUI::timePointsTick);

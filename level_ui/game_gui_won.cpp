@@ -304,7 +304,6 @@ void gameGUI::pushNext(eng::Ref*) {
         checkPoint = 0;
     }
     nextPressed = true;
-    pauseMenu->setTouchEnabled(false);
     restartLevel();
 }
 
