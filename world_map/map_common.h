@@ -1,5 +1,6 @@
-// What the map's source files share inside world_map/: the world sheets,
-// the window classes and small node helpers.
+// What the map's source files share inside world_map/: the strides, the
+// world styles' sheets and page dots, the strip's rest places and small
+// node helpers. The window classes are the shell's (app/display.h).
 #pragma once
 
 #include <string>
