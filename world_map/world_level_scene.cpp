@@ -353,8 +353,8 @@ void WorldLevelScene::enterLevelMap(int state) {
 }
 
 void WorldLevelScene::placeLevelBackgrounds() {
-    const float w = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float w = unitX();
+    const float h = unitY();
     struct Layout {
         float offset, factor, designY, nearStep;
     };

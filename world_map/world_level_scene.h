@@ -18,6 +18,7 @@
 //   world_level_scene_decorations.cpp  world styles and decorations
 #pragma once
 
+#include "app/display.h"
 #include "app/live_scene.h"
 #include "eng/array.h"
 #include "eng/audio_player.h"
@@ -125,6 +126,9 @@ public:
     // ---- helpers the parts share ---------------------------------------------------------
     // Sprite scale of the screen class: W/560, or W/1280 above 854 pixels.
     float screenScale() const;
+    // One design unit in window pixels, across and up (float arithmetic).
+    float unitX() const { return windowWidth / display::kDesignWidth; }
+    float unitY() const { return windowHeight / display::kDesignHeight; }
     // The world door of world 1..8, the island for 9; null otherwise.
     eng::Sprite* stripDoor(int world) const;
     // The page dot of world 1..9; null otherwise.

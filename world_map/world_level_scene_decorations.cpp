@@ -110,7 +110,7 @@ eng::Vec2 stripRest(int world) {
 // ---- A. the style of a level map ----------------------------------------------------------
 
 void WorldLevelScene::addWorldLevelStyle() {
-    const float h = windowHeight / 320.f;
+    const float h = unitY();
     // The previous world's decorations are gone already.
     decorationArrays[kClouds] = nullptr;
     for (eng::Sprite*& sprite : decorationSprites) sprite = nullptr;
@@ -143,7 +143,7 @@ void WorldLevelScene::addWorldLevelStyle() {
 // ---- B. clouds --------------------------------------------------------------------------------
 
 void WorldLevelScene::addWorldClouds() {
-    const float W = windowWidth, h = windowHeight / 320.f;
+    const float W = windowWidth, h = unitY();
     const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     decorationArrays[kClouds] = eng::Array<eng::Sprite>::create();
     for (float designX : kCloudPlaces) {
@@ -177,7 +177,7 @@ void WorldLevelScene::addDekoClouds() {
 
 void WorldLevelScene::cloudAnimationWorld() {
     if (!decorationArrays[kClouds]) return;
-    const float W = windowWidth, H = windowHeight, s = W / 480.f;
+    const float W = windowWidth, H = windowHeight, s = unitX();
     const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     for (const eng::Ptr<eng::Sprite>& cloud : *decorationArrays[kClouds]) {
         // Back in from the right, somewhere in the top 30 % of the window.
@@ -191,7 +191,7 @@ void WorldLevelScene::cloudAnimationWorld() {
 
 void WorldLevelScene::cloudAnimation() {
     if (!decorationArrays[kClouds]) return;
-    const float W = windowWidth, H = windowHeight, s = W / 480.f;
+    const float W = windowWidth, H = windowHeight, s = unitX();
     const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     for (const eng::Ptr<eng::Sprite>& cloud : *decorationArrays[kClouds]) {
         if (cloud->positionX() < -55.f * s)
@@ -221,7 +221,7 @@ void WorldLevelScene::addBirds() {
 
 void WorldLevelScene::birdAnimation() {
     const double W = windowWidth;
-    const float s = windowWidth / 480.f;
+    const float s = unitX();
     const float ss = screenScale();
     // A re-entered bird is as large as it flies high.
     auto reenter = [&](eng::Sprite* bird, float designX) {
@@ -361,7 +361,7 @@ void WorldLevelScene::decorationStep() {
 }
 
 void WorldLevelScene::followFarBackground() {
-    const float s = windowWidth / 480.f;
+    const float s = unitX();
     for (int i = 0; i < 3; ++i)
         if (eng::Sprite* sprite = decorationSprites[i])
             sprite->setPositionX((farBackground->positionX() + kFollowPlaces[i] * s) * kFollowFactor);
@@ -370,7 +370,7 @@ void WorldLevelScene::followFarBackground() {
 // ---- H. goblins (world 5) ----------------------------------------------------------------------------------
 
 void WorldLevelScene::addGoblins() {
-    const float s = windowWidth / 480.f, h = windowHeight / 320.f;
+    const float s = unitX(), h = unitY();
     const float ss = screenScale();
     eng::FrameCache::shared().addSpriteFramesWithFile("Enemies.plist");
     for (int a : {kGoblinArms, kGoblinBodies, kGoblinHeads}) decorationArrays[a] = eng::Array<eng::Sprite>::create();
@@ -411,7 +411,7 @@ void WorldLevelScene::addGoblins() {
 
 void WorldLevelScene::placeGoblins() {
     if (!decorationArrays[kGoblinHeads]) return;
-    const float s = windowWidth / 480.f, h = windowHeight / 320.f;
+    const float s = unitX(), h = unitY();
     const bool wide = display::isWide(windowWidth);
     // Body and arm offsets from head and body, by window class.
     const float bodyX = wide ? 85.f : 101.f, bodyY = wide ? 28.f : 26.f;

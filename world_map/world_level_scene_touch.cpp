@@ -181,8 +181,8 @@ void WorldLevelScene::glide() {
 }
 
 void WorldLevelScene::worldMapStep() {
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
     const float X = worldStrip->positionX();
     const float mid = kWorldRestX * s;
 
@@ -223,8 +223,8 @@ void WorldLevelScene::worldMapStep() {
 }
 
 void WorldLevelScene::levelMapStep() {
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
     const float X = levelLayer->positionX();
 
     // The page shown and its dot; some worlds dim the other dot.
@@ -266,8 +266,8 @@ void WorldLevelScene::levelMapStep() {
 void WorldLevelScene::touchesBegan(const eng::TouchSet& touches) {
     if (touches.size() != 1 || busy) return;
     const eng::Vec2 p = touchPoint(touches[0]->location);
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
 
     touchStart = p;
     fingerDown = true;
@@ -315,7 +315,7 @@ void WorldLevelScene::touchesBegan(const eng::TouchSet& touches) {
 
 // The world door in the middle band under the finger grows a little.
 void WorldLevelScene::pressWorldDoor(eng::Vec2 p) {
-    const float s = windowWidth / 480.f;
+    const float s = unitX();
     doorUnderFinger = 0;
     for (const eng::Ptr<eng::Node>& child : worldStrip->children()) {
         const float x = screenXOf(child.get());
@@ -342,8 +342,8 @@ void WorldLevelScene::touchesMoved(const eng::TouchSet& touches) {
     if (touches.size() != 1 || busy) return;
     const eng::Vec2 p = touchPoint(touches[0]->location);
     const eng::Vec2 previous = touchPoint(touches[0]->previousLocation);
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
 
     lastTouch = p;
     dragPoint = p - previous;
@@ -400,8 +400,8 @@ void WorldLevelScene::touchesEnded(const eng::TouchSet& touches) {
 }
 
 void WorldLevelScene::releaseOnWorldMap(eng::Vec2 p) {
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
     const bool tap = p.x > touchStart.x - kTapSlop && p.x < touchStart.x + kTapSlop && p.y > kWorldTapMinY * h;
     if (tap) {
         // The first door in the middle band that holds the tap, when the
@@ -421,7 +421,7 @@ void WorldLevelScene::releaseOnWorldMap(eng::Vec2 p) {
 }
 
 void WorldLevelScene::openWorld(eng::Node* door) {
-    const float s = windowWidth / 480.f;
+    const float s = unitX();
     transitionToLevels(true);
     busy = true;
     setLevels();
