@@ -14,7 +14,9 @@ constexpr int kGuardianSheets = 8;
 void unloadLevelSheets() {
     eng::FrameCache& frames = eng::FrameCache::shared();
     for (const char* name : kLevelFrames) frames.removeSpriteFrameByName(name);
-    for (int i = 1; i <= kWorldSheets; ++i) frames.removeSpriteFramesFromFile(eng::format("World_%d.plist", i));
-    for (int i = 1; i <= kGuardianSheets; ++i) frames.removeSpriteFramesFromFile(eng::format("Guardian%d.plist", i));
+    for (int i = 1; i <= kWorldSheets; ++i)
+        frames.removeSpriteFramesFromFile(eng::format("World_%d.plist", i));
+    for (int i = 1; i <= kGuardianSheets; ++i)
+        frames.removeSpriteFramesFromFile(eng::format("Guardian%d.plist", i));
     frames.removeSpriteFramesFromFile("Enemies.plist");
 }
