@@ -271,9 +271,9 @@ void MenuScene::HeadAnimation(eng::Node*) {
     const int across = static_cast<int>(figure.positionX() + figure.boundingBox().size.width / 2.f);
     const int band = static_cast<int>(winHeight * 50.f / 320.f - static_cast<float>(off));
     const eng::Rect box = lettering.boundingBox();
+    // A lettering without width or a window too low leaves no room.
+    if (across < 1 || band < 1) return;
     for (int i = 0; i < count; ++i) {
-        // A lettering without width or a window too low leaves no room.
-        if (across < 1 || band < 1) continue;
         const uint32_t r1 = eng::random();
         const uint32_t r2 = eng::random();
         const uint32_t r3 = eng::random();
