@@ -5,6 +5,7 @@
 
 #include "app/display.h"
 #include "app/live_scene.h"
+#include "app/picture_button.h"
 #include "app/slot_keys.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -280,8 +281,7 @@ void gameGUI::buildMenu() {
 
     // Buttons whose pressed look is their normal picture, grown.
     auto button = [this](const char* frameName, auto method, float scale) {
-        eng::Ptr<MenuItemSprite> item =
-            MenuItemSprite::create(frame(frameName), frame(frameName), this, method);
+        eng::Ptr<MenuItemSprite> item = frameButton(frameName, this, method);
         item->setScale(scale);
         return item;
     };

@@ -10,6 +10,7 @@
 #include "app/achievements.h"
 #include "app/bridge.h"
 #include "app/language.h"
+#include "app/picture_button.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"
@@ -139,10 +140,7 @@ void gameGUI::gameOver() {
         topfA = topfB = topfC = false;
         lostTitle = addChild(eng::Sprite::createWithSpriteFrameName("GameOverMenu.png"), 5);
 
-        eng::Ptr<eng::MenuItemSprite> button =
-            eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName("Button_Empty.png"),
-                                        eng::Sprite::createWithSpriteFrameName("Button_Empty.png"), this,
-                                        &gameGUI::pushRestart);
+        eng::Ptr<eng::MenuItemSprite> button = frameButton("Button_Empty.png", this, &gameGUI::pushRestart);
         button->setScale(s);
         button->setPosition(designPoint(240.f, 84.f));
         raise(button.get());

@@ -11,6 +11,7 @@
 #include "app/display.h"
 #include "app/language.h"
 #include "app/links.h"
+#include "app/picture_button.h"
 #include "app/scene_routes.h"
 #include "app/social_buttons.h"
 #include "eng/actions.h"
@@ -18,7 +19,6 @@
 #include "eng/director.h"
 #include "eng/random.h"
 #include "eng/settings.h"
-#include "menu/frame_button.h"
 #include "menu/menu_scene.h"
 
 using display::designPoint;
@@ -35,7 +35,6 @@ using eng::RotateBy;
 using eng::ScaleTo;
 using eng::Sequence;
 using eng::Spawn;
-using menu::frameButton;
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/display.h"
+#include "app/picture_button.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/settings.h"
-#include "menu/frame_button.h"
 #include "menu/language.h"
 #include "menu/menu_scene.h"
 
@@ -18,7 +18,6 @@ using eng::MoveBy;
 using eng::RotateBy;
 using eng::Sequence;
 using eng::Spawn;
-using menu::frameButton;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "app/display.h"
 #include "app/first_run.h"
+#include "app/picture_button.h"
 #include "app/language.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
@@ -152,10 +153,7 @@ void MenuScene::pushPlay(eng::Ref*) {
 
 void MenuScene::buildSlotScreen() {
     const float scale = display::screenScale(winWidth);
-    auto button = [this](const char* frame, Push push) {
-        return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame),
-                                           eng::Sprite::createWithSpriteFrameName(frame), this, push);
-    };
+    auto button = [this](const char* frame, Push push) { return frameButton(frame, this, push); };
     auto child = [](eng::Node* parent, eng::Ptr<eng::Sprite> sprite, double x, double y) {
         eng::Sprite* s = parent->addChild(sprite);
         s->setPosition(static_cast<float>(x), static_cast<float>(y));

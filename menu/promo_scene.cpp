@@ -3,6 +3,7 @@
 #include "app/bridge.h"
 #include "app/display.h"
 #include "app/links.h"
+#include "app/picture_button.h"
 #include "eng/director.h"
 #include "eng/settings.h"
 
@@ -22,9 +23,7 @@ bool PromoScene::init() {
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::instance().winSize();
     eng::Ptr<eng::Sprite> preview = eng::Sprite::create("Quarl_Promo_iPhone.png");
-    eng::Ptr<eng::MenuItemSprite> close = eng::MenuItemSprite::create(
-        eng::Sprite::create("Close_Promo_Quarl.png"), eng::Sprite::create("Close_Promo_Quarl.png"), this,
-        &PromoScene::pushClose);
+    eng::Ptr<eng::MenuItemSprite> close = pictureButton("Close_Promo_Quarl.png", this, &PromoScene::pushClose);
     pobb2preview = addChild(preview, 0);
     closeButton = close.get();
     closeMenu = addChild(eng::Menu::create(close), 1);

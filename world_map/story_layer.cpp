@@ -4,6 +4,7 @@
 
 #include "app/bridge.h"
 #include "app/display.h"
+#include "app/picture_button.h"
 #include "app/scene_routes.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
@@ -148,10 +149,6 @@ eng::Vec2 restOf(const StoryLayer& layer, const Page& page, int i, bool tapped) 
     return eng::Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
-eng::Ptr<eng::MenuItemSprite> button(const char* picture, StoryLayer* layer, void (StoryLayer::*push)(eng::Ref*)) {
-    return eng::MenuItemSprite::create(eng::Sprite::create(picture), eng::Sprite::create(picture), layer, push);
-}
-
 }  // namespace
 
 eng::Ptr<StoryLayer> StoryLayer::newStoryLayerWithState(int state) {
@@ -183,8 +180,8 @@ void StoryLayer::initWithState(int state) {
 
     // 2. Backdrop and buttons.
     eng::Ptr<eng::LayerColor> backdrop = eng::LayerColor::create(eng::Color4B(0, 0, 0, kShadeAlpha));
-    eng::Ptr<eng::MenuItemSprite> close = button(kClosePicture, this, &StoryLayer::pushBack);
-    eng::Ptr<eng::MenuItemSprite> onward = button(kContinuePicture, this, &StoryLayer::pushContinue);
+    eng::Ptr<eng::MenuItemSprite> close = pictureButton(kClosePicture, this, &StoryLayer::pushBack);
+    eng::Ptr<eng::MenuItemSprite> onward = pictureButton(kContinuePicture, this, &StoryLayer::pushContinue);
     onward->setDarkNormal(true);
     eng::Ptr<eng::Menu> menu = eng::Menu::create(close, onward);
 

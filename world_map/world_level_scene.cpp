@@ -7,6 +7,7 @@
 #include "app/bridge.h"
 #include "app/display.h"
 #include "app/level_sheets.h"
+#include "app/picture_button.h"
 #include "app/slot_keys.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"
@@ -165,9 +166,7 @@ void WorldLevelScene::buildHead() {
         scoreLabel->setString(eng::format("%08d", 0));
     }
 
-    eng::Ptr<eng::MenuItemSprite> comic =
-        eng::MenuItemSprite::create(frameSprite("button_playcomic.png"), frameSprite("button_playcomic.png"), this,
-                                    &WorldLevelScene::pushStory);
+    eng::Ptr<eng::MenuItemSprite> comic = frameButton("button_playcomic.png", this, &WorldLevelScene::pushStory);
     comicItem = comic.get();
     comicMenu = addChild(eng::Menu::create(comic), kHudZ);
     comicMenu->setPosition(designPoint(0.f, 0.f));
@@ -186,13 +185,9 @@ eng::Ptr<eng::Menu> WorldLevelScene::buildPageDotsAndIsland() {
     pageDots = eng::Array<eng::Sprite>::create();
 
     // The island's buttons darken instead of growing when pressed.
-    eng::Ptr<eng::MenuItemSprite> facebook = eng::MenuItemSprite::create(
-        frameSprite("Button_Facebook.png"), frameSprite("Button_Facebook.png"), this, &WorldLevelScene::pushFacebook);
-    eng::Ptr<eng::MenuItemSprite> twitter = eng::MenuItemSprite::create(
-        frameSprite("Button_Twitter.png"), frameSprite("Button_Twitter.png"), this, &WorldLevelScene::pushTwitter);
-    eng::Ptr<eng::MenuItemSprite> promo = eng::MenuItemSprite::create(
-        eng::Sprite::create("promoButton.png"), eng::Sprite::create("promoButton.png"), this,
-        &WorldLevelScene::pushPromo);
+    eng::Ptr<eng::MenuItemSprite> facebook = frameButton("Button_Facebook.png", this, &WorldLevelScene::pushFacebook);
+    eng::Ptr<eng::MenuItemSprite> twitter = frameButton("Button_Twitter.png", this, &WorldLevelScene::pushTwitter);
+    eng::Ptr<eng::MenuItemSprite> promo = pictureButton("promoButton.png", this, &WorldLevelScene::pushPromo);
     facebookItem = facebook.get();
     twitterItem = twitter.get();
     promoItem = promo.get();
