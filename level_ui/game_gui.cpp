@@ -5,14 +5,13 @@
 
 #include "app/display.h"
 #include "app/live_scene.h"
-#include "app/picture_button.h"
+#include "app/pictures.h"
 #include "app/slot_keys.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/settings.h"
-#include "eng/texture_cache.h"
 
 namespace {
 
@@ -31,11 +30,7 @@ eng::Ptr<eng::LabelBMFont> makeLabel(const char* fmt, int value) {
 }
 
 // A sprite cut from the top-left corner of a separate picture file.
-eng::Ptr<eng::Sprite> makeCell(const char* file, float w, float h) {
-    eng::Texture* tex = eng::TextureCache::shared().addImage(file);
-    if (!tex) return eng::Sprite::create(file);  // logs the miss, gives an empty sprite
-    return eng::Sprite::createWithTexture(tex, eng::Rect(0.f, 0.f, w, h));
-}
+eng::Ptr<eng::Sprite> makeCell(const char* file, float w, float h) { return pictureCell(file, eng::Rect(0.f, 0.f, w, h)); }
 
 eng::Ptr<eng::Sprite> frame(const std::string& name) { return eng::Sprite::createWithSpriteFrameName(name); }
 

@@ -10,7 +10,7 @@
 #include "app/achievements.h"
 #include "app/bridge.h"
 #include "app/language.h"
-#include "app/picture_button.h"
+#include "app/pictures.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"

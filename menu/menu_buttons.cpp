@@ -11,7 +11,7 @@
 #include "app/display.h"
 #include "app/language.h"
 #include "app/links.h"
-#include "app/picture_button.h"
+#include "app/pictures.h"
 #include "app/scene_routes.h"
 #include "app/social_buttons.h"
 #include "eng/actions.h"

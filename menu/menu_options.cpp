@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/display.h"
-#include "app/picture_button.h"
+#include "app/pictures.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/settings.h"

@@ -9,7 +9,7 @@
 
 #include "app/display.h"
 #include "app/first_run.h"
-#include "app/picture_button.h"
+#include "app/pictures.h"
 #include "app/language.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"

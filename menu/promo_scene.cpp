@@ -3,7 +3,7 @@
 #include "app/bridge.h"
 #include "app/display.h"
 #include "app/links.h"
-#include "app/picture_button.h"
+#include "app/pictures.h"
 #include "eng/director.h"
 #include "eng/settings.h"
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/display.h"
+#include "app/pictures.h"
 #include "eng/actions.h"
 #include "eng/animation.h"
 #include "eng/director.h"
@@ -10,7 +11,6 @@
 #include "eng/random.h"
 #include "eng/settings.h"
 #include "eng/sprite_frame.h"
-#include "eng/texture_cache.h"
 #include "world_map/map_common.h"
 
 namespace {
@@ -59,14 +59,6 @@ constexpr float kSparkleScale = 0.5f;
 // The sparkle is the ninth cell of the coin strip's first row.
 constexpr float kSparkleCell = 8.f;
 
-// A square of `rect` cut from a picture file; a missing file logs and gives
-// an empty sprite.
-eng::Ptr<eng::Sprite> cellOf(const char* file, eng::Rect rect) {
-    eng::Texture* texture = eng::TextureCache::shared().addImage(file);
-    if (!texture) return eng::Sprite::create(file);
-    return eng::Sprite::createWithTexture(texture, rect);
-}
-
 eng::Ptr<eng::LabelBMFont> numberLabel(const char* text, float rotation) {
     eng::Ptr<eng::LabelBMFont> label = eng::LabelBMFont::create(text, kNumberFont);
     label->setScale(1.f);
@@ -92,7 +84,7 @@ LevelSprite::LevelSprite() {
 
     eng::Ptr<eng::Sprite> pots[3];
     for (eng::Ptr<eng::Sprite>& pot : pots) {
-        pot = cellOf("GoldKiste.png", eng::Rect(0.f, 0.f, tilePixels, tilePixels));
+        pot = pictureCell("GoldKiste.png", eng::Rect(0.f, 0.f, tilePixels, tilePixels));
         pot->setScale(kPotScale);
         pot->setOpacity(kDimPot);
     }
@@ -129,7 +121,7 @@ void LevelSprite::setLevelWithFlag() {
     const float w = childSize.width, h = childSize.height;
     const float u = tilePixels / 27.f;
     eng::Ptr<eng::Sprite> stick = eng::Sprite::create("flagStick.png");
-    eng::Ptr<eng::Sprite> flag = cellOf("Flag.png", eng::Rect(0.f, 0.f, kFlagFirstWidth * u, kFlagHeight * u));
+    eng::Ptr<eng::Sprite> flag = pictureCell("Flag.png", eng::Rect(0.f, 0.f, kFlagFirstWidth * u, kFlagHeight * u));
 
     // The stick stands more than three door widths left of the door.
     if (!display::isWide(windowWidth))
@@ -198,7 +190,7 @@ void LevelSprite::setGold(int pots) {
 
 void LevelSprite::HeadAnimation(eng::Node* pot) {
     const float t = tilePixels;
-    eng::Ptr<eng::Sprite> sparkle = cellOf("Coins.png", eng::Rect(kSparkleCell * t, 0.f, t, t));
+    eng::Ptr<eng::Sprite> sparkle = pictureCell("Coins.png", eng::Rect(kSparkleCell * t, 0.f, t, t));
     const float half = sparkle->contentSize().width / 2.f * sparkle->scale();
     const float r15 = static_cast<float>(eng::random() % 15);
     const float r10 = static_cast<float>(eng::random() % 10);

@@ -4,7 +4,7 @@
 
 #include "app/bridge.h"
 #include "app/display.h"
-#include "app/picture_button.h"
+#include "app/pictures.h"
 #include "app/scene_routes.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"

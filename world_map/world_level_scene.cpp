@@ -7,7 +7,7 @@
 #include "app/bridge.h"
 #include "app/display.h"
 #include "app/level_sheets.h"
-#include "app/picture_button.h"
+#include "app/pictures.h"
 #include "app/slot_keys.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"

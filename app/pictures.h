@@ -1,11 +1,23 @@
-// Picture buttons as every scene makes them: two sprites of one picture, the
-// normal and the pressed one, calling a member of the target.
+// Sprites and buttons cut from pictures as every scene makes them.
 #pragma once
 
 #include <string>
 
 #include "eng/menu.h"
 #include "eng/sprite.h"
+#include "eng/texture_cache.h"
+#include "eng/types.h"
+
+// A sprite of `rect` cut from a picture file; a missing file is logged and
+// gives an empty sprite.
+inline eng::Ptr<eng::Sprite> pictureCell(const std::string& file, eng::Rect rect) {
+    eng::Texture* texture = eng::TextureCache::shared().addImage(file);
+    if (!texture) return eng::Sprite::create(file);
+    return eng::Sprite::createWithTexture(texture, rect);
+}
+
+// A picture button: two sprites of one picture, the normal and the pressed
+// one, calling a member of the target.
 
 // From a frame of the frame cache.
 template <class T, class Method>
