@@ -18,6 +18,14 @@ const Language& languageOf(const std::string& code);
 // The language of the setting "Language" (default empty, so French).
 const Language& currentLanguage();
 
+// Of three values, the one for `language`.
+template <class T>
+T inLanguage(const Language& language, const T& german, const T& english, const T& french) {
+    if (&language == &kGerman) return german;
+    if (&language == &kEnglish) return english;
+    return french;
+}
+
 // "<base>_<word>.png" in the language of `code`, or of the setting.
 std::string localizedFrame(const std::string& base, const std::string& code);
 std::string localizedFrame(const std::string& base);

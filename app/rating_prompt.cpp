@@ -16,17 +16,11 @@ const RatingWords kEnglishWords{"If you like playing Mossburrow 2, please rate i
 const RatingWords kFrenchWords{"Si vous aimez jouer à Mossburrow 2, décernez-lui 5 étoiles!", "Plus tard",
                                "Évaluer :)"};
 
-const RatingWords& wordsOf(const Language& language) {
-    if (&language == &kGerman) return kGermanWords;
-    if (&language == &kEnglish) return kEnglishWords;
-    return kFrenchWords;
-}
-
 constexpr const char* kRatingDialog = "3";
 
 }  // namespace
 
 void askForRating(const Language& language, const char* title) {
-    const RatingWords& words = wordsOf(language);
+    const RatingWords words = inLanguage(language, kGermanWords, kEnglishWords, kFrenchWords);
     showMessageBoxJNINew(words.message, title, words.later, words.rate, kRatingDialog);
 }

@@ -30,7 +30,9 @@ eng::Ptr<eng::LabelBMFont> makeLabel(const char* fmt, int value) {
 }
 
 // A sprite cut from the top-left corner of a separate picture file.
-eng::Ptr<eng::Sprite> makeCell(const char* file, float w, float h) { return pictureCell(file, eng::Rect(0.f, 0.f, w, h)); }
+eng::Ptr<eng::Sprite> makeCell(const char* file, float w, float h) {
+    return pictureCell(file, eng::Rect(0.f, 0.f, w, h));
+}
 
 eng::Ptr<eng::Sprite> frame(const std::string& name) { return eng::Sprite::createWithSpriteFrameName(name); }
 

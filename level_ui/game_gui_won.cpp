@@ -63,13 +63,8 @@ struct RatingTitles {
     const char* early;  // after level 3 or 6
     const char* late;   // after level 24
 };
-const RatingTitles& ratingTitles(const Language& language) {
-    static const RatingTitles german{"Hallo", "Hallo!"};
-    static const RatingTitles english{"Hello!", "Hello!"};
-    static const RatingTitles french{"Bonjour!", "Bonjour!"};
-    if (&language == &kGerman) return german;
-    if (&language == &kEnglish) return english;
-    return french;
+RatingTitles ratingTitles(const Language& language) {
+    return inLanguage<RatingTitles>(language, {"Hallo", "Hallo!"}, {"Hello!", "Hello!"}, {"Bonjour!", "Bonjour!"});
 }
 
 // Each flag asks once: the early prompt after level 6 or 3, the later one
@@ -87,13 +82,11 @@ struct CompletionText {
     const char* title;
     const char* button;
 };
-const CompletionText& completionText(const Language& language) {
-    static const CompletionText german{"Du hast Mossburrow 2 durchgespielt!", "Herzlichen Glückwunsch!", "Cool :)"};
-    static const CompletionText english{"You have completed all levels!", "Congratulations!", "Cool :)"};
-    static const CompletionText french{"Vous avez réussi tous les niveaux!", "Félicitations!", "Super :)"};
-    if (&language == &kGerman) return german;
-    if (&language == &kEnglish) return english;
-    return french;
+CompletionText completionText(const Language& language) {
+    return inLanguage<CompletionText>(
+        language, {"Du hast Mossburrow 2 durchgespielt!", "Herzlichen Glückwunsch!", "Cool :)"},
+        {"You have completed all levels!", "Congratulations!", "Cool :)"},
+        {"Vous avez réussi tous les niveaux!", "Félicitations!", "Super :)"});
 }
 constexpr const char* kCompletionDialog = "2";
 // The completion message has one button; the platform reads this as none.
@@ -181,7 +174,7 @@ void gameGUI::gewonnen() {
 
     eng::Settings& settings = eng::Settings::shared();
     // The rating prompts, once each.
-    const RatingTitles& titles = ratingTitles(language);
+    const RatingTitles titles = ratingTitles(language);
     for (const RatingPrompt& p : kRatingPrompts) {
         if (settings.getBool(p.flag, false) || levelNumber != p.level) continue;
         settings.setBool(p.flag, true);
@@ -281,7 +274,7 @@ void gameGUI::remUp(float) {
         if (auto key = slotKey("endStory", kPlayerSlots)) settings.setBool(*key, true);
         settings.flush();
         setTouchEnabled(false);
-        const CompletionText& done = completionText(currentLanguage());
+        const CompletionText done = completionText(currentLanguage());
         showMessageBoxJNINew(done.message, done.title, done.button, kNoSecondButton, kCompletionDialog);
     } else {
         nextItem->setEnabled(true);

@@ -22,9 +22,7 @@ const Language& nextLanguage(const std::string& code) {
 }
 
 const char* flagSound(const Language& language) {
-    if (&language == &kGerman) return "FlagButtonDeutsch.ogg";
-    if (&language == &kEnglish) return "FlagButtonEnglish.ogg";
-    return "FlagButtonFrancais.ogg";
+    return inLanguage<const char*>(language, "FlagButtonDeutsch.ogg", "FlagButtonEnglish.ogg", "FlagButtonFrancais.ogg");
 }
 
 }  // namespace menu

@@ -57,9 +57,8 @@ const Dialog kLikeEnglish{"If you enjoy Mossburrow 2, please 'Like' it on Facebo
 // The rating prompt after an update has all three languages; the like
 // dialog only German and English.
 const char* updateTitle(const Language& language) {
-    if (&language == &kGerman) return "Danke fuer die Aktualisierung!";
-    if (&language == &kEnglish) return "Thanks for updating!";
-    return "Merci d’avoir effectué la mise à jour!";
+    return inLanguage<const char*>(language, "Danke fuer die Aktualisierung!", "Thanks for updating!",
+                                   "Merci d’avoir effectué la mise à jour!");
 }
 const Dialog& likeDialog(const Language& language) { return &language == &kGerman ? kLikeGerman : kLikeEnglish; }
 
