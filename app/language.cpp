@@ -14,4 +14,4 @@ std::string localizedFrame(const std::string& base, const std::string& code) {
     return base + "_" + languageOf(code).word + ".png";
 }
 
-std::string localizedFrame(const std::string& base) { return base + "_" + currentLanguage().word + ".png"; }
+std::string localizedFrame(const std::string& base) { return localizedFrame(base, currentLanguage().code); }
