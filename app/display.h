@@ -45,6 +45,12 @@ inline eng::Vec2 backdropScale(eng::Size win) {
     return eng::Vec2(win.width / (2.f * kDesignWidth), win.height / (2.f * kDesignHeight));
 }
 
+// The level draws its whole layer scaled to the window's height: its maps
+// are made 320 pixels high in the small set, 640 in the large one.
+inline float levelScale(eng::Size win) {
+    return win.height / (isWide(win.width) ? 2.f * kDesignHeight : kDesignHeight);
+}
+
 // A point of the design space in a window of `win`: (x * W / 480, y * H /
 // 320), formed in double precision. Used for points and for moves alike.
 eng::Vec2 designPointIn(eng::Size win, float x, float y);
