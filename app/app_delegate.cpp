@@ -1,9 +1,11 @@
 #include "app/app_delegate.h"
 
 #include <memory>
+#include <string>
 
 #include "app/achievements.h"
 #include "app/bridge.h"
+#include "app/display.h"
 #include "app/first_run.h"
 #include "app/install_routes.h"
 #include "app/level_pause.h"
@@ -37,7 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 120);
     setUserDefaults();
     // Pictures come in two sizes, by the window class every scene uses.
-    eng::FileUtils::shared().setSizeFolder(director.winSize().width > 854.f ? "54" : "27");
+    eng::FileUtils::shared().setSizeFolder(std::to_string(display::tilePixels(director.winSize().width)));
     // Every scene works in window pixels: no design resolution.
     installSceneRoutes();
     director.runWithScene(MenuScene::scene().get());

@@ -5,12 +5,13 @@
 namespace scenes {
 namespace {
 
-// An empty route means the application did not fill it.
+// An empty route means the application did not fill it: it gives nothing.
 template <class Route, class... Args>
-eng::Ptr<eng::Scene> follow(Route route, const char* missing, Args... args) {
+auto follow(Route route, const char* missing, Args... args) {
+    using Result = decltype(route(args...));
     if (!route) {
         MB_DEBUG_FAIL(missing);
-        return nullptr;
+        return Result();
     }
     return route(args...);
 }
@@ -38,19 +39,11 @@ eng::Ptr<eng::Scene> intoLevel(eng::Scene* level) {
 }
 
 void requestOverlayStoryRemoval() {
-    if (!routes().overlayStoryRemoval) {
-        MB_DEBUG_FAIL("routes: no way to the overlay's story removal");
-        return;
-    }
-    routes().overlayStoryRemoval();
+    follow(routes().overlayStoryRemoval, "routes: no way to the overlay's story removal");
 }
 
 eng::Ptr<eng::Layer> storyComic(int state) {
-    if (!routes().storyComic) {
-        MB_DEBUG_FAIL("routes: no way to the story comics");
-        return nullptr;
-    }
-    return routes().storyComic(state);
+    return follow(routes().storyComic, "routes: no way to the story comics", state);
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/bridge.h"
+#include "app/display.h"
 #include "app/slot_keys.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -49,17 +50,10 @@ bool GameScene::init() {
 
     // 3. Screen class.
     const float W = winWidth, H = winHeight;
-    if (W <= 854.f) {
-        layerScale = H / 320.f;
-        sizeFactor = 1.f;
-        wideScreen = false;
-        widthRatio = W / 480.f;
-    } else {
-        layerScale = H / 640.f;
-        sizeFactor = 2.f;
-        wideScreen = true;
-        widthRatio = W / 960.f;
-    }
+    layerScale = display::levelScale({W, H});
+    sizeFactor = display::sizeFactor(W);
+    wideScreen = display::isWide(W);
+    widthRatio = W / (sizeFactor * display::kDesignWidth);
     const double s = layerScale, k = sizeFactor;
 
     // 4. Corrections for the scale about the layer's centre.

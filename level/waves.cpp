@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/display.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"
 #include "eng/log.h"
@@ -53,13 +54,11 @@ Waves::Waves(eng::Rect rect, float damping_, float weight_) {
 
     const eng::Size win = eng::Director::instance().winSize();
     int n;
-    if (win.width <= 854.f) {
-        surfaceScale = win.height / 320.f;
-        wide = false;
+    surfaceScale = display::levelScale(win);
+    wide = display::isWide(win.width);
+    if (!wide) {
         n = static_cast<int>(w * 0.5f * surfaceScale);  // a column per two window pixels
     } else {
-        surfaceScale = win.height / 640.f;
-        wide = true;
         n = static_cast<int>(w / 3.5f * surfaceScale);
     }
     columnCount = n > 0 ? n : 0;

@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "app/display.h"
 #include "app/live_scene.h"
+#include "app/pictures.h"
 #include "app/slot_keys.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/settings.h"
-#include "eng/texture_cache.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ eng::Ptr<eng::LabelBMFont> makeLabel(const char* fmt, int value) {
 
 // A sprite cut from the top-left corner of a separate picture file.
 eng::Ptr<eng::Sprite> makeCell(const char* file, float w, float h) {
-    eng::Texture* tex = eng::TextureCache::shared().addImage(file);
-    if (!tex) return eng::Sprite::create(file);  // logs the miss, gives an empty sprite
-    return eng::Sprite::createWithTexture(tex, eng::Rect(0.f, 0.f, w, h));
+    return pictureCell(file, eng::Rect(0.f, 0.f, w, h));
 }
 
 eng::Ptr<eng::Sprite> frame(const std::string& name) { return eng::Sprite::createWithSpriteFrameName(name); }
@@ -46,12 +45,7 @@ eng::Ptr<gameGUI> gameGUI::newgameGUI() { return eng::Ptr<gameGUI>(new gameGUI);
 
 gameGUI* gameGUI::sharedInstance() { return g_instance; }
 
-eng::Vec2 gameGUI::designPoint(float x, float y) {
-    const eng::Size win = eng::Director::instance().winSize();
-    const double sx = static_cast<double>(win.width) / 480.0;
-    const double sy = static_cast<double>(win.height) / 320.0;
-    return eng::Vec2(static_cast<float>(static_cast<double>(x) * sx), static_cast<float>(static_cast<double>(y) * sy));
-}
+eng::Vec2 gameGUI::designPoint(float x, float y) { return display::designPoint(x, y); }
 
 gameGUI::~gameGUI() {
     // The pointer outlives its level scene otherwise; callers test it.
@@ -74,13 +68,8 @@ gameGUI::gameGUI() {
     eng::Layer::init();
     scenes::clearLive(scenes::Live::map);
     const eng::Size win = eng::Director::instance().winSize();
-    if (win.width <= 854.f) {
-        hudScale = win.width / 560.f;
-        sizeFactor = 1.f;
-    } else {
-        hudScale = win.width / 1280.f;
-        sizeFactor = 2.f;
-    }
+    hudScale = display::screenScale(win.width);
+    sizeFactor = display::sizeFactor(win.width);
 
     // 2. Batches keep the sheets' textures loaded.
     guiBatch = addChild(eng::SpriteBatch::create("GameGui.png", 29), 0);
@@ -100,16 +89,7 @@ gameGUI::gameGUI() {
     }
     graphicsLevel = settings.getInt("performanceLevel", 0);
 
-    // 4. Start values.
-    secondTick = 100;
-    timeOver = false;
-    levelLost = false;
-    levelWon = false;
-    nextPressed = false;
-    noLivesLeft = false;
-    inputBlocked = true;
-    timeBonusPending = true;
-    bonusSeconds = 0;
+    // 4. The start values are the fields' own (game_gui.h).
 
     // 5. Pine-cone cap and armour grow with the slot's progress.
     int highest = 0;
@@ -156,7 +136,6 @@ gameGUI::gameGUI() {
     schedule(&gameGUI::animationTick, 0.083f);
 
     // 13. Whether the next level was reached before; the shared instance.
-    nextLevelReached = false;
     if (auto key = slotKey("tempLevel", kPlayerSlots))
         nextLevelReached = settings.getInt("currentLevel", 0) < settings.getInt(*key, 0);
     settings.flush();
@@ -243,8 +222,7 @@ void gameGUI::buildHud() {
     timeIcon->setAnchorPoint(eng::Vec2(0.8f, 0.5f));
     timeIcon->setScale(0.9f * s);
 
-    timeLeft = 250;
-    timeLabel = addChild(makeLabel("%02d", 250), 1);
+    timeLabel = addChild(makeLabel("%02d", timeLeft), 1);
     timeLabel->setPosition(-159.f * u, H + 18.f * u);
     timeLabel->setScale(0.8f * s);
 
@@ -300,8 +278,7 @@ void gameGUI::buildMenu() {
 
     // Buttons whose pressed look is their normal picture, grown.
     auto button = [this](const char* frameName, auto method, float scale) {
-        eng::Ptr<MenuItemSprite> item =
-            MenuItemSprite::create(frame(frameName), frame(frameName), this, method);
+        eng::Ptr<MenuItemSprite> item = frameButton(frameName, this, method);
         item->setScale(scale);
         return item;
     };
@@ -398,7 +375,6 @@ void gameGUI::decideTutorial() {
     eng::Settings& settings = eng::Settings::shared();
     const auto progressKey = slotKey("tempTutorial", kPlayerSlots);
     int progress = progressKey ? settings.getInt(*progressKey, 0) : 0;
-    hintPicture = nullptr;
 
     struct Hint {
         int progress, level;

@@ -30,8 +30,8 @@ public:
     // overlay lives; null once it is gone (callers check it).
     static gameGUI* sharedInstance();
 
-    // A point of the 480 x 320 design space mapped to the window:
-    // (x * W / 480, y * H / 320), the window size read at each call.
+    // A point of the 480 x 320 design space mapped to the window
+    // (display::designPoint): (x * W / 480, y * H / 320).
     static eng::Vec2 designPoint(float x, float y);
     // The "Language" setting as picture names spell it: "German", "English",
     // or "French" for any other.
@@ -281,7 +281,8 @@ private:
     // The first of the ways out: false when the level is already being left.
     bool startLeaving();
     // Builds the next level scene and replaces the running one through the
-    // transition into a level (shared by retry, continue and next).
+    // transition into a level (shared by retry, continue and next, after
+    // startLeaving has shut the menus).
     void restartLevel();
     // The time-bonus step as an interval timer.
     void timePointsTick(float dt);

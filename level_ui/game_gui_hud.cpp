@@ -6,6 +6,7 @@
 #include "eng/audio_player.h"
 #include "eng/log.h"
 #include "level_ui/game_gui.h"
+#include "level_ui/screen_parts.h"
 
 using eng::Blink;
 using eng::DelayTime;
@@ -16,6 +17,7 @@ using eng::Repeat;
 using eng::RotateBy;
 using eng::ScaleTo;
 using eng::Sequence;
+using screen::play;
 
 namespace {
 
@@ -24,8 +26,6 @@ namespace {
 constexpr int kHealthLookTag = 0x4E1;
 constexpr int kPotWobbleTag = 0x4E2;
 constexpr int kScoreFlashTag = 0x4E3;
-
-void play(const char* effect) { eng::AudioPlayer::shared().playEffect(effect); }
 
 void runTagged(eng::Node* node, int tag, const eng::Ptr<eng::Action>& look) {
     node->stopActionByTag(tag);

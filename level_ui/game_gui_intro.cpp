@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/language.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/frame_cache.h"
 #include "eng/log.h"
-#include "eng/settings.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_music.h"
 
@@ -53,12 +53,7 @@ constexpr Slide kSlides[] = {
 
 }  // namespace
 
-std::string gameGUI::languageSuffix() {
-    const std::string lang = eng::Settings::shared().getString("Language", "");
-    if (lang == "GER") return "German";
-    if (lang == "ENG") return "English";
-    return "French";
-}
+std::string gameGUI::languageSuffix() { return currentLanguage().word; }
 
 const char* levelMusicTrack(int level) {
     for (const Track& t : tracks())
@@ -84,7 +79,7 @@ void gameGUI::gameStarts() {
     if (zapfen > 0) shootButtonIcon->runAction(Sequence::create(DelayTime::create(3.f), FadeTo::create(0.5f, 200)));
 
     // 2.-3. World word and lives picture.
-    eng::Sprite* worldWord = addChild(eng::Sprite::createWithSpriteFrameName("Welt_" + languageSuffix() + ".png"), 7);
+    eng::Sprite* worldWord = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Welt")), 7);
     worldWord->setPosition(designPoint(175.f, 204.f));
     worldWord->setScale(s);
     eng::Sprite* lifePicture = addChild(eng::Sprite::createWithSpriteFrameName("Life.png"), 7);

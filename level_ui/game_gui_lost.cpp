@@ -9,6 +9,8 @@
 
 #include "app/achievements.h"
 #include "app/bridge.h"
+#include "app/language.h"
+#include "app/pictures.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"
@@ -99,7 +101,7 @@ void gameGUI::gameOver() {
     postScoresAndAchievements();
 
     eng::Sprite* worldWord =
-        addScreenPicture("Welt_" + languageSuffix() + ".png", eng::Vec2(W / 2 - 55 * ks, designY(207)), 7);
+        addScreenPicture(localizedFrame("Welt"), eng::Vec2(W / 2 - 55 * ks, designY(207)), 7);
     raise(worldWord);
 
     levelLost = true;
@@ -138,10 +140,7 @@ void gameGUI::gameOver() {
         topfA = topfB = topfC = false;
         lostTitle = addChild(eng::Sprite::createWithSpriteFrameName("GameOverMenu.png"), 5);
 
-        eng::Ptr<eng::MenuItemSprite> button =
-            eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName("Button_Empty.png"),
-                                        eng::Sprite::createWithSpriteFrameName("Button_Empty.png"), this,
-                                        &gameGUI::pushRestart);
+        eng::Ptr<eng::MenuItemSprite> button = frameButton("Button_Empty.png", this, &gameGUI::pushRestart);
         button->setScale(s);
         button->setPosition(designPoint(240.f, 84.f));
         raise(button.get());
@@ -152,7 +151,7 @@ void gameGUI::gameOver() {
         fadeInLate(button.get());
 
         eng::Sprite* caption = button->addChild(
-            eng::Sprite::createWithSpriteFrameName("Weiter_" + languageSuffix() + ".png"), 7);
+            eng::Sprite::createWithSpriteFrameName(localizedFrame("Weiter")), 7);
         caption->setPosition(102.f * k, 16.f * k);
         fadeInLate(caption);
     }
@@ -191,8 +190,8 @@ void gameGUI::gameOver() {
     cardLevelLabel->setScale(0.9f * s);
     cardWorldLabel->setScale(0.9f * s);
     cardLivesLabel->setString(eng::format("%02d", lives + 1));
-    cardLevelLabel->setString(eng::format("%02d", levelNumber % 8 == 0 ? 8 : levelNumber % 8));
-    cardWorldLabel->setString(eng::format("%02d", levelNumber / 8 + (levelNumber % 8 != 0 ? 1 : 0)));
+    cardLevelLabel->setString(eng::format("%02d", cardLevelInWorld()));
+    cardWorldLabel->setString(eng::format("%02d", cardWorld()));
 
     // The new count comes down onto the old one after 3 s.
     lostLivesLabel = addChild(eng::LabelBMFont::create(eng::format("%02d", lives), kFont), 7);
@@ -226,10 +225,6 @@ void gameGUI::gameOver() {
             if (fallBack < levelNumber) levelNumber = fallBack;
             settings.setInt(*levelKey, fallBack);
         }
-        coins = 0;
-        score = kContinueScore;
-        shownScore = kContinueScore;
-        zapfen = kContinueZapfen;
         lives = kContinueLives;
     }
     settings.flush();
@@ -256,7 +251,6 @@ void gameGUI::restartLevel() {
     // A retry from the pause menu costs a life, but the last one stays.
     if (pausedOnce) lives = lives - 1 < 1 ? 1 : lives - 1;
     eng::log("PushRestart before PauseMenu touch!!");
-    pauseMenu->setTouchEnabled(false);
     saveToUserDefaults();
     hideAdsJNI("Haha");
     unschedule(&gameGUI::timePointsTick);

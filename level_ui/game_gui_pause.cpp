@@ -6,6 +6,7 @@
 
 #include "app/achievements.h"
 #include "app/bridge.h"
+#include "app/language.h"
 #include "app/links.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
@@ -46,7 +47,7 @@ void gameGUI::pushBreak() {
         pauseBoard = addChild(eng::Sprite::createWithSpriteFrameName("BreakMenu.png"), 1);
         const eng::Vec2 boardScale = screen::backdropScale();
         pauseBoard->setScale(boardScale.x, boardScale.y);
-        pauseWorldTitle = addChild(eng::Sprite::createWithSpriteFrameName("Welt_" + languageSuffix() + ".png"), 1);
+        pauseWorldTitle = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Welt")), 1);
         // The title is German in every language.
         pauseTitle = addChild(eng::Sprite::createWithSpriteFrameName("Break_German.png"), 1);
         pauseTitle->setScale(s);

@@ -4,6 +4,7 @@
 // closes it). The overlay's touch handling is on only for these.
 #include <string>
 
+#include "app/language.h"
 #include "eng/actions.h"
 #include "eng/layer.h"
 #include "eng/log.h"
@@ -65,7 +66,7 @@ void reshade(eng::Node* shade, float x, float y, float a, float b) {
 }  // namespace
 
 eng::Sprite* gameGUI::showTutorialText(int n, eng::Vec2 at) {
-    const std::string name = eng::format("TutorialText_%d_", n) + languageSuffix() + ".png";
+    const std::string name = localizedFrame(eng::format("TutorialText_%d", n));
     eng::Sprite* text = addChild(eng::Sprite::createWithSpriteFrameName(name), 1);
     text->setPosition(at);
     text->setOpacity(0);

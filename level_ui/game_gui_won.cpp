@@ -9,12 +9,14 @@
 #include "app/achievements.h"
 #include "app/bridge.h"
 #include "app/gold_pots.h"
-#include "app/links.h"
+#include "app/language.h"
+#include "app/level_sheets.h"
+#include "app/rating_prompt.h"
 #include "app/saved_counter.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
+#include "app/social_buttons.h"
 #include "eng/actions.h"
-#include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "level_ui/game_gui.h"
@@ -56,25 +58,14 @@ constexpr uint8_t kPotFrameOpacity = 200;
 constexpr float kBonusStart = 2.4f;
 constexpr float kBonusStartPerPot = 2.f / 3.f;
 
-struct RatingText {
-    const char* message;
-    const char* earlyTitle;  // after level 3 or 6
-    const char* lateTitle;   // after level 24
-    const char* later;
-    const char* rate;
+// The rating prompt's titles.
+struct RatingTitles {
+    const char* early;  // after level 3 or 6
+    const char* late;   // after level 24
 };
-const RatingText& ratingText(const std::string& language) {
-    static const RatingText german{"Wenn dir Mossburrow 2 gefaellt, bewerte es Bitte mit 5-Sternen!", "Hallo", "Hallo!",
-                                   "spaeter", "bewerten :)"};
-    static const RatingText english{"If you like playing Mossburrow 2, please rate it with 5 stars!", "Hello!", "Hello!",
-                                    "later", "rate it :)"};
-    static const RatingText french{"Si vous aimez jouer à Mossburrow 2, décernez-lui 5 étoiles!", "Bonjour!", "Bonjour!",
-                                   "Plus tard", "Évaluer :)"};
-    if (language == "German") return german;
-    if (language == "English") return english;
-    return french;
+RatingTitles ratingTitles(const Language& language) {
+    return inLanguage<RatingTitles>(language, {"Hallo", "Hallo!"}, {"Hello!", "Hello!"}, {"Bonjour!", "Bonjour!"});
 }
-constexpr const char* kRatingDialog = "3";
 
 // Each flag asks once: the early prompt after level 6 or 3, the later one
 // after level 24.
@@ -91,27 +82,15 @@ struct CompletionText {
     const char* title;
     const char* button;
 };
-const CompletionText& completionText(const std::string& language) {
-    static const CompletionText german{"Du hast Mossburrow 2 durchgespielt!", "Herzlichen Glückwunsch!", "Cool :)"};
-    static const CompletionText english{"You have completed all levels!", "Congratulations!", "Cool :)"};
-    static const CompletionText french{"Vous avez réussi tous les niveaux!", "Félicitations!", "Super :)"};
-    if (language == "German") return german;
-    if (language == "English") return english;
-    return french;
+CompletionText completionText(const Language& language) {
+    return inLanguage<CompletionText>(
+        language, {"Du hast Mossburrow 2 durchgespielt!", "Herzlichen Glückwunsch!", "Cool :)"},
+        {"You have completed all levels!", "Congratulations!", "Cool :)"},
+        {"Vous avez réussi tous les niveaux!", "Félicitations!", "Super :)"});
 }
 constexpr const char* kCompletionDialog = "2";
 // The completion message has one button; the platform reads this as none.
 constexpr const char* kNoSecondButton = "NIL";
-
-// The level sheets and pictures the next level loads afresh.
-std::vector<std::string> levelSheets() {
-    std::vector<std::string> sheets;
-    for (int w = 1; w <= 9; ++w) sheets.push_back(eng::format("World_%d.plist", w));
-    for (int g = 1; g <= 8; ++g) sheets.push_back(eng::format("Guardian%d.plist", g));
-    sheets.push_back("Enemies.plist");
-    return sheets;
-}
-constexpr const char* kLevelPictures[] = {"Background_1_1a.png", "Background_1_1b.png", "Background_2.png"};
 
 }  // namespace
 
@@ -132,9 +111,10 @@ void gameGUI::gewonnen() {
 
     const float W = winWidth, s = hudScale, ks = sizeFactor * hudScale;
     addEndBackdrop(0);
-    const std::string language = languageSuffix();
-    eng::Sprite* scoreWord = addScreenPicture("Score_" + language + ".png", eng::Vec2(W / 2 - 50 * ks, designY(145)), 1);
-    eng::Sprite* heading = addScreenPicture("WonHead_" + language + ".png", eng::Vec2(W / 2, designY(260)), 1);
+    const Language& language = currentLanguage();
+    eng::Sprite* scoreWord =
+        addScreenPicture(localizedFrame("Score", language.code), eng::Vec2(W / 2 - 50 * ks, designY(145)), 1);
+    eng::Sprite* heading = addScreenPicture(localizedFrame("WonHead", language.code), eng::Vec2(W / 2, designY(260)), 1);
 
     if (timeLeft > kFastWinSeconds) postAchievementJNI(kFastWinAchievement);
 
@@ -194,15 +174,13 @@ void gameGUI::gewonnen() {
 
     eng::Settings& settings = eng::Settings::shared();
     // The rating prompts, once each.
-    const RatingText& rating = ratingText(language);
-    auto prompt = [&](const char* flag, const char* title) {
-        settings.setBool(flag, true);
+    const RatingTitles titles = ratingTitles(language);
+    for (const RatingPrompt& p : kRatingPrompts) {
+        if (settings.getBool(p.flag, false) || levelNumber != p.level) continue;
+        settings.setBool(p.flag, true);
         settings.flush();
-        showMessageBoxJNINew(rating.message, title, rating.later, rating.rate, kRatingDialog);
-    };
-    for (const RatingPrompt& p : kRatingPrompts)
-        if (!settings.getBool(p.flag, false) && levelNumber == p.level)
-            prompt(p.flag, p.late ? rating.lateTitle : rating.earlyTitle);
+        askForRating(language, p.late ? titles.late : titles.early);
+    }
 
     // The slot's records, at once.
     const auto key = [](const char* name) { return slotKey(name, kPlayerSlots); };
@@ -296,7 +274,7 @@ void gameGUI::remUp(float) {
         if (auto key = slotKey("endStory", kPlayerSlots)) settings.setBool(*key, true);
         settings.flush();
         setTouchEnabled(false);
-        const CompletionText& done = completionText(languageSuffix());
+        const CompletionText done = completionText(currentLanguage());
         showMessageBoxJNINew(done.message, done.title, done.button, kNoSecondButton, kCompletionDialog);
     } else {
         nextItem->setEnabled(true);
@@ -309,9 +287,7 @@ void gameGUI::removeStoryLayer() { storyRemovalRequested = true; }
 
 void gameGUI::pushNext(eng::Ref*) {
     if (!startLeaving()) return;
-    eng::FrameCache& frames = eng::FrameCache::shared();
-    for (const char* picture : kLevelPictures) frames.removeSpriteFrameByName(picture);
-    for (const std::string& sheet : levelSheets()) frames.removeSpriteFramesFromFile(sheet);
+    unloadLevelSheets();
 
     // On the lost screen the number is raised here; the won screen's bonus
     // has raised it already.
@@ -321,18 +297,9 @@ void gameGUI::pushNext(eng::Ref*) {
         checkPoint = 0;
     }
     nextPressed = true;
-    pauseMenu->setTouchEnabled(false);
     restartLevel();
 }
 
-void gameGUI::pushFacebook(eng::Ref*) {
-    play("Button.ogg");
-    postAchievementJNI("6");
-    openFacebookJNI();
-}
+void gameGUI::pushFacebook(eng::Ref*) { pressFacebookButton(); }
 
-void gameGUI::pushTwitter(eng::Ref*) {
-    play("Button.ogg");
-    postAchievementJNI("7");
-    openExtURLJNI(links::kSocialPage);
-}
+void gameGUI::pushTwitter(eng::Ref*) { pressTwitterButton(); }

@@ -2,6 +2,7 @@
 // way their pictures come in, and the window measures of the design space.
 #pragma once
 
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -25,10 +26,10 @@ constexpr float kButtonLineDesign = 90.f;
 
 inline void play(const char* effect) { eng::AudioPlayer::shared().playEffect(effect); }
 
-// A design height (0 to 320) in window pixels.
-inline float designY(float y) { return y * eng::Director::instance().winSize().height / 320.f; }
-// A design width (0 to 480) in window pixels.
-inline float designX(float x) { return x * eng::Director::instance().winSize().width / 480.f; }
+// A design height (0 to 320) in window pixels, in float arithmetic.
+inline float designY(float y) { return y * eng::Director::instance().winSize().height / display::kDesignHeight; }
+// A design width (0 to 480) in window pixels, in float arithmetic.
+inline float designX(float x) { return x * eng::Director::instance().winSize().width / display::kDesignWidth; }
 
 // Moves a node up by the raise of the end screens.
 inline void raise(eng::Node* node) { node->setPosition(node->position() + eng::Vec2(0.f, designY(kRaiseDesign))); }
@@ -44,12 +45,7 @@ inline void fadeInLate(eng::Node* node) {
     node->runAction(lateFadeIn());
 }
 
-// The backdrop pictures are drawn for the design space (480 x 320 in the
-// small set, 960 x 640 in the large one).
-inline eng::Vec2 backdropScale() {
-    const eng::Size win = eng::Director::instance().winSize();
-    if (win.width <= 854.f) return eng::Vec2(win.width / 480.f, win.height / 320.f);
-    return eng::Vec2(win.width / 960.f, win.height / 640.f);
-}
+// The backdrop pictures fill the window.
+inline eng::Vec2 backdropScale() { return display::backdropScale(eng::Director::instance().winSize()); }
 
 }  // namespace screen

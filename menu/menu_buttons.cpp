@@ -8,18 +8,20 @@
 
 #include "app/achievements.h"
 #include "app/bridge.h"
+#include "app/display.h"
+#include "app/language.h"
 #include "app/links.h"
+#include "app/pictures.h"
 #include "app/scene_routes.h"
+#include "app/social_buttons.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/random.h"
 #include "eng/settings.h"
-#include "menu/frame_button.h"
-#include "menu/language.h"
 #include "menu/menu_scene.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::CallFunc;
 using eng::CallFuncN;
 using eng::DelayTime;
@@ -33,8 +35,6 @@ using eng::RotateBy;
 using eng::ScaleTo;
 using eng::Sequence;
 using eng::Spawn;
-using menu::designPoint;
-using menu::frameButton;
 
 namespace {
 
@@ -177,7 +177,7 @@ void MenuScene::startMenu() {
     }
     optionItem->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
 
-    playLabel = playItem->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Play")));
+    playLabel = playItem->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Play")));
     const eng::Rect button = playItem->designBoundingBox();
     const float k = playLabel->scale();
     playLabel->setPosition(designPoint(0.5f * button.size.width * k, (0.5f * button.size.height - 1.f) * k));
@@ -189,7 +189,7 @@ void MenuScene::startMenu() {
     titleMenu->runAction(Sequence::create(FadeIn::create(kTitleFadeIn), CallFunc::create(this, &MenuScene::loadPromo)));
 
     // 12.
-    followUsPicture = addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("followUs")), 1);
+    followUsPicture = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("followUs")), 1);
     followUsPicture->setPosition(designPoint(440.f, 62.f));
     followUsPicture->setOpacity(0);
 
@@ -210,7 +210,7 @@ void MenuScene::startMenu() {
     }
 
     // 15. Screen scale on top of each one's own.
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     for (eng::Node* n : {static_cast<eng::Node*>(optionItem), static_cast<eng::Node*>(facebookItem),
                          static_cast<eng::Node*>(twitterItem), static_cast<eng::Node*>(playItem),
                          static_cast<eng::Node*>(promoHangItem), static_cast<eng::Node*>(scoreItem),
@@ -270,9 +270,9 @@ void MenuScene::HeadAnimation(eng::Node*) {
     const int across = static_cast<int>(figure.positionX() + figure.boundingBox().size.width / 2.f);
     const int band = static_cast<int>(winHeight * 50.f / 320.f - static_cast<float>(off));
     const eng::Rect box = lettering.boundingBox();
+    // A lettering without width or a window too low leaves no room.
+    if (across < 1 || band < 1) return;
     for (int i = 0; i < count; ++i) {
-        // A lettering without width or a window too low leaves no room.
-        if (across < 1 || band < 1) continue;
         const uint32_t r1 = eng::random();
         const uint32_t r2 = eng::random();
         const uint32_t r3 = eng::random();
@@ -340,17 +340,9 @@ void MenuScene::AnimationFog(eng::Node* node) {
 
 void MenuScene::pushGameCenter(eng::Ref*) { openDashboardJNI(); }
 
-void MenuScene::pushTwitter(eng::Ref*) {
-    eng::AudioPlayer::shared().playEffect("Button.ogg");
-    postAchievementJNI("7");
-    openExtURLJNI(links::kSocialPage);
-}
+void MenuScene::pushTwitter(eng::Ref*) { pressTwitterButton(); }
 
-void MenuScene::pushFacebook(eng::Ref*) {
-    eng::AudioPlayer::shared().playEffect("Button.ogg");
-    postAchievementJNI("6");
-    openFacebookJNI();
-}
+void MenuScene::pushFacebook(eng::Ref*) { pressFacebookButton(); }
 
 void MenuScene::pushCrossPromo(eng::Ref*) { openExtURLJNI(links::kPromotedGameStore); }
 

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "app/bridge.h"
+#include "app/display.h"
+#include "app/language.h"
 #include "eng/actions.h"
 #include "eng/animation.h"
 #include "eng/audio_player.h"
 #include "eng/frame_cache.h"
-#include "menu/language.h"
 #include "menu/menu_scene.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::Animate;
 using eng::Animation;
 using eng::DelayTime;
@@ -22,7 +23,6 @@ using eng::FadeTo;
 using eng::MoveBy;
 using eng::RepeatForever;
 using eng::Sequence;
-using menu::designPoint;
 
 namespace {
 
@@ -107,7 +107,7 @@ void MenuScene::pushAbout(eng::Ref*) {
             ->runAction(RepeatForever::create(Animate::create(Animation::createWithFrameNames(a.frames, a.delay).get())));
 
     // 10.-11. Scales and places, every opening anew.
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     aboutHeader->setScale(scale);
     creditsLayer->setScale(scale);
     aboutHeader->setPosition(designPoint(240.f, 375.f));
@@ -129,8 +129,7 @@ void MenuScene::pushAbout(eng::Ref*) {
 
 void MenuScene::buildCredits() {
     // 1.-2. Header, bands and the dimming layer.
-    const std::string language = menu::currentLanguage().code;
-    aboutHeader = addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Head_About", language)), 5);
+    aboutHeader = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Head_About")), 5);
     const float bandHeight = designPoint(0.f, kBandHeight).y;
     topBand = addChild(eng::LayerColor::create({0, 0, 0, 255}, winWidth, bandHeight), 4);
     bottomBand = addChild(eng::LayerColor::create({0, 0, 0, 255}, winWidth, bandHeight), 4);
@@ -146,7 +145,7 @@ void MenuScene::buildCredits() {
     creditsLayer = addChild(eng::LayerColor::create({0, 0, 0, 0}, winWidth, winHeight), 3);
     creditsLayer->setAnchorPoint(eng::Vec2(0.5f, 0.f));
     creditsTitle = creditsLayer->addChild(eng::Sprite::createWithSpriteFrameName("About_HeadAll.png"));
-    creditsPicture = creditsLayer->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("About", language)));
+    creditsPicture = creditsLayer->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("About")));
     creditsRunner = creditsLayer->addChild(eng::Sprite::createWithSpriteFrameName("Pobb_Run_0001.png"));
     creditsIdle = creditsLayer->addChild(eng::Sprite::createWithSpriteFrameName("Pobb_Idle_0001.png"));
     creditsEnemy = creditsLayer->addChild(eng::Sprite::createWithSpriteFrameName("SmallFry_0001.png"));

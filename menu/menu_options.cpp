@@ -3,33 +3,54 @@
 // languages and swaps every localized picture of the title menu at once.
 #include <string>
 
+#include "app/display.h"
+#include "app/pictures.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/settings.h"
-#include "menu/frame_button.h"
 #include "menu/language.h"
 #include "menu/menu_scene.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::DelayTime;
 using eng::FadeTo;
 using eng::MoveBy;
 using eng::RotateBy;
 using eng::Sequence;
 using eng::Spawn;
-using menu::designPoint;
-using menu::frameButton;
 
 namespace {
 
-// A switch: its setting and the two looks of its pictures.
+// A switch: its setting, the two looks of its pictures, the layer's fields
+// it keeps, and the volume it sets.
 struct Switch {
     const char* setting;
     const char* onFrame;
     const char* offFrame;
+    bool MenuScene::*on;
+    eng::Sprite* MenuScene::*picture;
+    eng::Sprite* MenuScene::*pictureSelected;
+    void (eng::AudioPlayer::*setVolume)(float);
+    float onVolume;
+
+    const char* look(bool isOn) const { return isOn ? onFrame : offFrame; }
 };
-const Switch kSound{"Sound", "Button_SoundOn.png", "Button_SoundOff.png"};
-const Switch kMusic{"Music", "Button_MusicOn.png", "Button_MusicOff.png"};
+const Switch kSound{"Sound",
+                    "Button_SoundOn.png",
+                    "Button_SoundOff.png",
+                    &MenuScene::soundOn,
+                    &MenuScene::soundPicture,
+                    &MenuScene::soundPictureSelected,
+                    &eng::AudioPlayer::setEffectsVolume,
+                    MenuScene::kEffectsVolume};
+const Switch kMusic{"Music",
+                    "Button_MusicOn.png",
+                    "Button_MusicOff.png",
+                    &MenuScene::musicOn,
+                    &MenuScene::musicPicture,
+                    &MenuScene::musicPictureSelected,
+                    &eng::AudioPlayer::setBackgroundMusicVolume,
+                    MenuScene::kMusicVolume};
 
 using Picture = eng::Sprite* MenuScene::*;
 
@@ -53,6 +74,31 @@ void showFrame(eng::Sprite* sprite, const std::string& frame) {
     if (sprite) sprite->setDisplayFrameWithName(frame);
 }
 
+// The switch shows the stored setting and sets its volume; its two
+// pictures, the normal and the pressed one, are kept in the layer's fields.
+eng::Ptr<eng::MenuItemSprite> makeSwitch(MenuScene& m, const Switch& sw, void (MenuScene::*push)(eng::Ref*)) {
+    const bool on = m.*sw.on = eng::Settings::shared().getBool(sw.setting, false);
+    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
+    (audio.*sw.setVolume)(on ? sw.onVolume : 0.f);
+    eng::Ptr<eng::Sprite> normal = eng::Sprite::createWithSpriteFrameName(sw.look(on));
+    eng::Ptr<eng::Sprite> pressed = eng::Sprite::createWithSpriteFrameName(sw.look(on));
+    m.*sw.picture = normal.get();
+    m.*sw.pictureSelected = pressed.get();
+    return eng::MenuItemSprite::create(normal, pressed, &m, push);
+}
+
+// The click sounds at the volume from before the switch.
+void flip(MenuScene& m, const Switch& sw) {
+    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
+    audio.playEffect("Button.ogg");
+    const bool on = m.*sw.on = !(m.*sw.on);
+    (audio.*sw.setVolume)(on ? sw.onVolume : 0.f);
+    eng::Settings::shared().setBool(sw.setting, on);
+    showFrame(m.*sw.picture, sw.look(on));
+    showFrame(m.*sw.pictureSelected, sw.look(on));
+    eng::Settings::shared().flush();
+}
+
 }  // namespace
 
 void MenuScene::pushOption(eng::Ref*) {
@@ -74,57 +120,39 @@ void MenuScene::pushOption(eng::Ref*) {
     optionItem->setEnabled(false);
     closeGateFor(0.8f);
     // Absolute, so a second opening does not grow them.
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     soundItem->setScale(scale);
     musicItem->setScale(scale);
     aboutItem->setScale(scale);
 }
 
 void MenuScene::buildOptionsScreen() {
-    eng::Settings& settings = eng::Settings::shared();
-    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
     eng::Ptr<eng::MenuItemSprite> about = frameButton("ButtonBackground.png", this, &MenuScene::pushAbout);
     eng::Ptr<eng::MenuItemSprite> language = frameButton("ButtonBackground.png", this, &MenuScene::pushLanguage);
     aboutItem = about.get();
     languageItem = language.get();
 
     // 2.-3. The switches show the stored settings.
-    soundOn = settings.getBool(kSound.setting, false);
-    audio.setEffectsVolume(soundOn ? kEffectsVolume : 0.f);
-    const char* soundFrame = soundOn ? kSound.onFrame : kSound.offFrame;
-    eng::Ptr<eng::Sprite> soundNormal = eng::Sprite::createWithSpriteFrameName(soundFrame);
-    eng::Ptr<eng::Sprite> soundPressed = eng::Sprite::createWithSpriteFrameName(soundFrame);
-    soundPicture = soundNormal.get();
-    soundPictureSelected = soundPressed.get();
-    musicOn = settings.getBool(kMusic.setting, false);
-    audio.setBackgroundMusicVolume(musicOn ? kMusicVolume : 0.f);
-    const char* musicFrame = musicOn ? kMusic.onFrame : kMusic.offFrame;
-    eng::Ptr<eng::Sprite> musicNormal = eng::Sprite::createWithSpriteFrameName(musicFrame);
-    eng::Ptr<eng::Sprite> musicPressed = eng::Sprite::createWithSpriteFrameName(musicFrame);
-    musicPicture = musicNormal.get();
-    musicPictureSelected = musicPressed.get();
+    eng::Ptr<eng::MenuItemSprite> sound = makeSwitch(*this, kSound, &MenuScene::pushSound);
+    eng::Ptr<eng::MenuItemSprite> music = makeSwitch(*this, kMusic, &MenuScene::pushMusic);
 
     // 4. Flag and head in the language button, the head in the About button.
     const eng::Size size = languageItem->contentSize();
     const double w = size.width, h = size.height;
-    languageFlag = languageItem->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Button_Language")));
+    languageFlag = languageItem->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Button_Language")));
     languageFlag->setPosition(static_cast<float>(w / 2 + w / 3.3), static_cast<float>(h / 2));
-    languageHead = languageItem->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Head_Language")));
+    languageHead = languageItem->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Head_Language")));
     languageHead->setPosition(static_cast<float>(w / 2 - w / 7.5), static_cast<float>(h / 2));
-    aboutButtonHead = aboutItem->addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("Head_About")));
+    aboutButtonHead = aboutItem->addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("Head_About")));
     const eng::Size aboutSize = aboutItem->contentSize();
     aboutButtonHead->setPosition(aboutSize.width / 2.f, aboutSize.height / 2.f);
 
     // 5.-7. Every button one window right of its place.
-    eng::Ptr<eng::MenuItemSprite> sound =
-        eng::MenuItemSprite::create(soundNormal, soundPressed, this, &MenuScene::pushSound);
-    eng::Ptr<eng::MenuItemSprite> music =
-        eng::MenuItemSprite::create(musicNormal, musicPressed, this, &MenuScene::pushMusic);
     soundItem = sound.get();
     musicItem = music.get();
     optionsMenu = addChild(eng::Menu::create(sound, music, about, language), 2);
     optionsMenu->setPosition(0.f, 0.f);
-    languageItem->setScale(menu::screenScale(winWidth));
+    languageItem->setScale(display::screenScale(winWidth));
     const double apart = 2.0 / 7.0 * languageItem->boundingBox().size.width;
     const double x = 1.5 * winWidth;
     const float y = designPoint(0.f, 195.f).y;
@@ -147,38 +175,17 @@ void MenuScene::slideOptionButtons(float designX, float switchesDelay, float lan
 
 // ---- switches ----------------------------------------------------------------------
 
-// The click sounds at the volume from before the switch.
-void MenuScene::pushSound(eng::Ref*) {
-    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
-    audio.playEffect("Button.ogg");
-    soundOn = !soundOn;
-    audio.setEffectsVolume(soundOn ? kEffectsVolume : 0.f);
-    eng::Settings::shared().setBool(kSound.setting, soundOn);
-    const char* frame = soundOn ? kSound.onFrame : kSound.offFrame;
-    showFrame(soundPicture, frame);
-    showFrame(soundPictureSelected, frame);
-    eng::Settings::shared().flush();
-}
+void MenuScene::pushSound(eng::Ref*) { flip(*this, kSound); }
 
 // The music keeps playing; only its volume changes.
-void MenuScene::pushMusic(eng::Ref*) {
-    eng::AudioPlayer& audio = eng::AudioPlayer::shared();
-    audio.playEffect("Button.ogg");
-    musicOn = !musicOn;
-    audio.setBackgroundMusicVolume(musicOn ? kMusicVolume : 0.f);
-    eng::Settings::shared().setBool(kMusic.setting, musicOn);
-    const char* frame = musicOn ? kMusic.onFrame : kMusic.offFrame;
-    showFrame(musicPicture, frame);
-    showFrame(musicPictureSelected, frame);
-    eng::Settings::shared().flush();
-}
+void MenuScene::pushMusic(eng::Ref*) { flip(*this, kMusic); }
 
 void MenuScene::pushLanguage(eng::Ref*) {
     eng::Settings& settings = eng::Settings::shared();
-    const menu::Language& next = menu::nextLanguage(settings.getString("Language", ""));
-    eng::AudioPlayer::shared().playEffect(next.flagSound);
-    for (const LocalizedPicture& p : kLocalizedPictures) showFrame(this->*p.field, menu::localizedFrame(p.base, next.code));
+    const Language& next = menu::nextLanguage(settings.getString("Language", ""));
+    eng::AudioPlayer::shared().playEffect(menu::flagSound(next));
+    for (const LocalizedPicture& p : kLocalizedPictures) showFrame(this->*p.field, localizedFrame(p.base, next.code));
     settings.setString("Language", next.code);
     settings.flush();
-    showFrame(creditsPicture, menu::localizedFrame("About", next.code));
+    showFrame(creditsPicture, localizedFrame("About", next.code));
 }

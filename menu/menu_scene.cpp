@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/bridge.h"
+#include "app/display.h"
+#include "app/language.h"
+#include "app/rating_prompt.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
@@ -12,9 +15,8 @@
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
-#include "menu/language.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::CallFuncN;
 using eng::DelayTime;
 using eng::EaseInOut;
@@ -24,7 +26,6 @@ using eng::RepeatForever;
 using eng::ScaleTo;
 using eng::Sequence;
 using eng::Spawn;
-using menu::designPoint;
 
 namespace {
 
@@ -46,27 +47,20 @@ struct Dialog {
     const char* id;
 };
 
-constexpr const char* kRateDialog = "3";
 constexpr const char* kLikeDialog = "4";
 
-const Dialog kRateGerman{"Wenn dir Mossburrow 2 gefaellt, bewerte es Bitte mit 5-Sternen!",
-                         "Danke fuer die Aktualisierung!", "spaeter", "bewerten :)", kRateDialog};
-const Dialog kRateEnglish{"If you like playing Mossburrow 2, please rate it with 5 stars!", "Thanks for updating!",
-                          "later", "rate it :)", kRateDialog};
-const Dialog kRateFrench{"Si vous aimez jouer à Mossburrow 2, décernez-lui 5 étoiles!",
-                         "Merci d’avoir effectué la mise à jour!", "Plus tard", "Évaluer :)", kRateDialog};
 const Dialog kLikeGerman{"Wenn dir Mossburrow 2 gefaellt, 'Like' es bitte auf Facebook!", "Hallo!", "spaeter",
                          "LIKE it :)", kLikeDialog};
 const Dialog kLikeEnglish{"If you enjoy Mossburrow 2, please 'Like' it on Facebook!", "Hello!", "later",
                           "LIKE it :)", kLikeDialog};
 
-// The rate dialog has all three languages; the like dialog only German and English.
-const Dialog& rateDialog(const std::string& language) {
-    if (language == "GER") return kRateGerman;
-    if (language == "ENG") return kRateEnglish;
-    return kRateFrench;
+// The rating prompt after an update has all three languages; the like
+// dialog only German and English.
+const char* updateTitle(const Language& language) {
+    return inLanguage<const char*>(language, "Danke fuer die Aktualisierung!", "Thanks for updating!",
+                                   "Merci d’avoir effectué la mise à jour!");
 }
-const Dialog& likeDialog(const std::string& language) { return language == "GER" ? kLikeGerman : kLikeEnglish; }
+const Dialog& likeDialog(const Language& language) { return &language == &kGerman ? kLikeGerman : kLikeEnglish; }
 
 void show(const Dialog& d) { showMessageBoxJNINew(d.message, d.title, d.button1, d.button2, d.id); }
 
@@ -99,7 +93,7 @@ bool MenuScene::init() {
     makeLive();
 
     // 3.-4. Every later scene picks its picture size by this.
-    settings.setInt("tileSize", menu::isWideWindow(win.width) ? 54 : 27);
+    settings.setInt("tileSize", display::tilePixels(win.width));
     settings.setBool("realRestart", false);
     settings.setBool("inGame", false);
 
@@ -163,10 +157,10 @@ bool MenuScene::init() {
 void MenuScene::showLaunchDialog() {
     eng::Settings& settings = eng::Settings::shared();
     const std::string reported = settings.getString("getCurrentVersion", "");
-    const std::string language = settings.getString("Language", "");
+    const Language& language = currentLanguage();
     if (reported != settings.getString("currentVersion", "")) {
         settings.setString("currentVersion", reported);
-        show(rateDialog(language));
+        askForRating(language, updateTitle(language));
     } else if (settings.getBool("realStart", false)) {
         settings.setInt("facebooklike", settings.getInt("facebooklike", 0) + 1);
         if (settings.getInt("facebooklike", 0) == kLikeDialogStart) show(likeDialog(language));
@@ -186,7 +180,7 @@ void MenuScene::showTapToStart() {
     tapToStartPicture->runAction(Sequence::create(DelayTime::create(2.2f), FadeIn::create(1.f)));
     // The screen scale first: the pulse's absolute scales stand in for it
     // after its first 1.3 s.
-    const float scale = menu::screenScale(winWidth);
+    const float scale = display::screenScale(winWidth);
     tapToStartPicture->setScale(scale);
     bottomBarPicture->setScale(scale);
     tapToStartPicture->runAction(RepeatForever::create(Sequence::create(
@@ -202,7 +196,7 @@ void MenuScene::buildHeadline() {
     eng::Ptr<eng::Sprite> figure = eng::Sprite::createWithSpriteFrameName("Headline_two_1.png");
 
     // 18. Screen scale (the tap-to-start pictures got theirs when made).
-    headlineText->setScale(menu::screenScale(winWidth));
+    headlineText->setScale(display::screenScale(winWidth));
 
     // 19. The figure stands in the lettering's own space, right of it.
     const eng::Size lettering = headlineText->contentSize();

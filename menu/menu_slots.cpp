@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/display.h"
 #include "app/first_run.h"
+#include "app/pictures.h"
+#include "app/language.h"
 #include "app/scene_routes.h"
 #include "app/slot_keys.h"
 #include "eng/actions.h"
@@ -16,10 +19,9 @@
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "eng/transition.h"
-#include "menu/language.h"
 #include "menu/menu_scene.h"
-#include "menu/screen_class.h"
 
+using display::designPoint;
 using eng::CallFuncN;
 using eng::DelayTime;
 using eng::EaseInOut;
@@ -27,7 +29,6 @@ using eng::FadeIn;
 using eng::FadeTo;
 using eng::MoveBy;
 using eng::Sequence;
-using menu::designPoint;
 
 namespace {
 
@@ -151,11 +152,8 @@ void MenuScene::pushPlay(eng::Ref*) {
 }
 
 void MenuScene::buildSlotScreen() {
-    const float scale = menu::screenScale(winWidth);
-    auto button = [this](const char* frame, Push push) {
-        return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame),
-                                           eng::Sprite::createWithSpriteFrameName(frame), this, push);
-    };
+    const float scale = display::screenScale(winWidth);
+    auto button = [this](const char* frame, Push push) { return frameButton(frame, this, push); };
     auto child = [](eng::Node* parent, eng::Ptr<eng::Sprite> sprite, double x, double y) {
         eng::Sprite* s = parent->addChild(sprite);
         s->setPosition(static_cast<float>(x), static_cast<float>(y));
@@ -170,7 +168,7 @@ void MenuScene::buildSlotScreen() {
         const eng::Size size = slot->contentSize();
         const double w = size.width, h = size.height;
         this->*r.newGameLabel =
-            child(slot, eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("neuesSpiel")), w / 2 + 2, h / 2 - 2);
+            child(slot, eng::Sprite::createWithSpriteFrameName(localizedFrame("neuesSpiel")), w / 2 + 2, h / 2 - 2);
         deletes[i] = button("Delete.png", r.pushDelete);
         eng::MenuItemSprite* del = this->*r.deleteItem = deletes[i].get();
         slot->setPosition(designPoint(720.f, r.designY));
@@ -193,7 +191,7 @@ void MenuScene::buildSlotScreen() {
         level->setPosition(static_cast<float>(4 * w / 5.2), static_cast<float>(h / 2));
 
         // 9.-10. The confirm panel.
-        this->*r.confirmPicture = addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("delete")), 2);
+        this->*r.confirmPicture = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("delete")), 2);
         (this->*r.confirmPicture)->setScale(scale);
         oks[i] = button("deleteSlot_OK.png", r.pushOK);
         nos[i] = button("deleteSlot_NO.png", r.pushNO);
@@ -245,10 +243,10 @@ void MenuScene::startSlot(int row) {
     settings.flush();
 
     // 2. The loading picture takes the slot's place.
-    eng::Sprite* loading = addChild(eng::Sprite::createWithSpriteFrameName(menu::localizedFrame("laden")), 4);
+    eng::Sprite* loading = addChild(eng::Sprite::createWithSpriteFrameName(localizedFrame("laden")), 4);
     loading->setPosition(designPoint(240.f, r.loadingY));
     loading->setOpacity(0);
-    loading->setScale(kLoadingScale * menu::screenScale(winWidth));
+    loading->setScale(kLoadingScale * display::screenScale(winWidth));
 
     // 3. Nothing on this screen acts any more: a confirm button left enabled
     // in another row would erase that slot during the fade.

@@ -1,15 +1,13 @@
 #include "menu/promo_scene.h"
 
 #include "app/bridge.h"
+#include "app/display.h"
 #include "app/links.h"
+#include "app/pictures.h"
 #include "eng/director.h"
 #include "eng/settings.h"
-#include "menu/screen_class.h"
 
 namespace {
-
-// The picture is made for windows 568 or 1136 pixels wide.
-float promoScale(float width) { return menu::isWideWindow(width) ? width / 1136.f : width / 568.f; }
 
 // The close button's centre, in pixels from the left and from the top edge.
 constexpr float kCloseFromLeft = 41.5f;
@@ -25,9 +23,7 @@ bool PromoScene::init() {
     if (!eng::Layer::init()) return false;
     const eng::Size win = eng::Director::instance().winSize();
     eng::Ptr<eng::Sprite> preview = eng::Sprite::create("Quarl_Promo_iPhone.png");
-    eng::Ptr<eng::MenuItemSprite> close = eng::MenuItemSprite::create(
-        eng::Sprite::create("Close_Promo_Quarl.png"), eng::Sprite::create("Close_Promo_Quarl.png"), this,
-        &PromoScene::pushClose);
+    eng::Ptr<eng::MenuItemSprite> close = pictureButton("Close_Promo_Quarl.png", this, &PromoScene::pushClose);
     pobb2preview = addChild(preview, 0);
     closeButton = close.get();
     closeMenu = addChild(eng::Menu::create(close), 1);
@@ -40,7 +36,7 @@ bool PromoScene::init() {
     promoTapped = false;
     hideAdsJNI("Haha");
 
-    const float scale = promoScale(win.width);
+    const float scale = display::screenScale(win.width, display::kPromoWidths);
     pobb2preview->setScale(pobb2preview->scale() * scale);
     closeButton->setScale(closeButton->scale() * scale);
     return true;

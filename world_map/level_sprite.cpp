@@ -2,15 +2,16 @@
 
 #include <vector>
 
+#include "app/display.h"
+#include "app/pictures.h"
 #include "eng/actions.h"
 #include "eng/animation.h"
 #include "eng/director.h"
-#include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/random.h"
 #include "eng/settings.h"
 #include "eng/sprite_frame.h"
-#include "eng/texture_cache.h"
+#include "world_map/map_common.h"
 
 namespace {
 
@@ -58,14 +59,6 @@ constexpr float kSparkleScale = 0.5f;
 // The sparkle is the ninth cell of the coin strip's first row.
 constexpr float kSparkleCell = 8.f;
 
-// A square of `rect` cut from a picture file; a missing file logs and gives
-// an empty sprite.
-eng::Ptr<eng::Sprite> cellOf(const char* file, eng::Rect rect) {
-    eng::Texture* texture = eng::TextureCache::shared().addImage(file);
-    if (!texture) return eng::Sprite::create(file);
-    return eng::Sprite::createWithTexture(texture, rect);
-}
-
 eng::Ptr<eng::LabelBMFont> numberLabel(const char* text, float rotation) {
     eng::Ptr<eng::LabelBMFont> label = eng::LabelBMFont::create(text, kNumberFont);
     label->setScale(1.f);
@@ -77,10 +70,7 @@ eng::Ptr<eng::LabelBMFont> numberLabel(const char* text, float rotation) {
 
 eng::Ptr<LevelSprite> LevelSprite::create(const std::string& frameName) {
     eng::Ptr<LevelSprite> door(new LevelSprite);
-    if (eng::SpriteFrame* frame = eng::FrameCache::shared().frameOrMissing(frameName)) {
-        door->initWithTexture(frame->texture(), frame->rect(), frame->isRotated());
-        door->setDisplayFrame(frame);
-    }
+    map_common::showDoorFrame(door.get(), frameName);
     return door;
 }
 
@@ -94,7 +84,7 @@ LevelSprite::LevelSprite() {
 
     eng::Ptr<eng::Sprite> pots[3];
     for (eng::Ptr<eng::Sprite>& pot : pots) {
-        pot = cellOf("GoldKiste.png", eng::Rect(0.f, 0.f, tilePixels, tilePixels));
+        pot = pictureCell("GoldKiste.png", eng::Rect(0.f, 0.f, tilePixels, tilePixels));
         pot->setScale(kPotScale);
         pot->setOpacity(kDimPot);
     }
@@ -131,10 +121,10 @@ void LevelSprite::setLevelWithFlag() {
     const float w = childSize.width, h = childSize.height;
     const float u = tilePixels / 27.f;
     eng::Ptr<eng::Sprite> stick = eng::Sprite::create("flagStick.png");
-    eng::Ptr<eng::Sprite> flag = cellOf("Flag.png", eng::Rect(0.f, 0.f, kFlagFirstWidth * u, kFlagHeight * u));
+    eng::Ptr<eng::Sprite> flag = pictureCell("Flag.png", eng::Rect(0.f, 0.f, kFlagFirstWidth * u, kFlagHeight * u));
 
     // The stick stands more than three door widths left of the door.
-    if (windowWidth <= 854.f)
+    if (!display::isWide(windowWidth))
         stick->setPosition(0.1f * w - 3.25f * w - h / 16.f, 0.71875f * h);
     else
         stick->setPosition(0.1f * w - 3.7f * w - h / 16.f, (0.75f - 1.f / 48.f) * h);
@@ -200,7 +190,7 @@ void LevelSprite::setGold(int pots) {
 
 void LevelSprite::HeadAnimation(eng::Node* pot) {
     const float t = tilePixels;
-    eng::Ptr<eng::Sprite> sparkle = cellOf("Coins.png", eng::Rect(kSparkleCell * t, 0.f, t, t));
+    eng::Ptr<eng::Sprite> sparkle = pictureCell("Coins.png", eng::Rect(kSparkleCell * t, 0.f, t, t));
     const float half = sparkle->contentSize().width / 2.f * sparkle->scale();
     const float r15 = static_cast<float>(eng::random() % 15);
     const float r10 = static_cast<float>(eng::random() % 10);
@@ -220,8 +210,7 @@ void LevelSprite::HeadAnimation(eng::Node* pot) {
             break;
     }
     // The values are design units: door pixels on a 480 x 320 window.
-    sparkle->setPosition(static_cast<float>(static_cast<double>(x) * (static_cast<double>(windowWidth) / 480.0)),
-                         static_cast<float>(static_cast<double>(y) * (static_cast<double>(windowHeight) / 320.0)));
+    sparkle->setPosition(display::designPointIn(eng::Size(windowWidth, windowHeight), x, y));
     sparkle->setOpacity(0);
     sparkle->setScale(0.f);
     eng::Sprite* shown = addChild(sparkle, kSparkleZ);

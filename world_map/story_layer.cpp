@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/bridge.h"
+#include "app/display.h"
+#include "app/pictures.h"
 #include "app/scene_routes.h"
 #include "eng/actions.h"
 #include "eng/audio_player.h"
@@ -117,13 +119,11 @@ std::string frameName(const Page& page, int i) {
     return eng::format("Comic%d-%02d.png", page.comic, page.firstFrame + i - 1);
 }
 
-// One design unit in window pixels, across and up.
-double unitX() { return static_cast<double>(eng::Director::instance().winSize().width) / 480.0; }
-double unitY() { return static_cast<double>(eng::Director::instance().winSize().height) / 320.0; }
+using display::designPoint;
 
-eng::Vec2 designPoint(eng::Vec2 p) {
-    return eng::Vec2(static_cast<float>(p.x * unitX()), static_cast<float>(p.y * unitY()));
-}
+// One design unit in window pixels, across and up, unrounded.
+double unitX() { return static_cast<double>(eng::Director::instance().winSize().width) / display::kDesignWidth; }
+double unitY() { return static_cast<double>(eng::Director::instance().winSize().height) / display::kDesignHeight; }
 
 // The panel's size on screen.
 double widthOf(const eng::Sprite* s) { return static_cast<double>(s->contentSize().width) * s->scaleX(); }
@@ -147,13 +147,6 @@ eng::Vec2 restOf(const StoryLayer& layer, const Page& page, int i, bool tapped) 
     const double x = xs->position().x + r.xFromWidths * widthOf(xs) + r.ownWidths * widthOf(own) + r.dx * ux;
     const double y = ys->position().y + r.yFromHeights * heightOf(ys) + r.ownHeights * heightOf(own) + r.dy * uy;
     return eng::Vec2(static_cast<float>(x), static_cast<float>(y));
-}
-
-// The screen class: the panels' and the buttons' scale.
-float screenScale(float winWidth) { return winWidth <= 854.f ? winWidth / 560.f : winWidth / 1280.f; }
-
-eng::Ptr<eng::MenuItemSprite> button(const char* picture, StoryLayer* layer, void (StoryLayer::*push)(eng::Ref*)) {
-    return eng::MenuItemSprite::create(eng::Sprite::create(picture), eng::Sprite::create(picture), layer, push);
 }
 
 }  // namespace
@@ -187,8 +180,8 @@ void StoryLayer::initWithState(int state) {
 
     // 2. Backdrop and buttons.
     eng::Ptr<eng::LayerColor> backdrop = eng::LayerColor::create(eng::Color4B(0, 0, 0, kShadeAlpha));
-    eng::Ptr<eng::MenuItemSprite> close = button(kClosePicture, this, &StoryLayer::pushBack);
-    eng::Ptr<eng::MenuItemSprite> onward = button(kContinuePicture, this, &StoryLayer::pushContinue);
+    eng::Ptr<eng::MenuItemSprite> close = pictureButton(kClosePicture, this, &StoryLayer::pushBack);
+    eng::Ptr<eng::MenuItemSprite> onward = pictureButton(kContinuePicture, this, &StoryLayer::pushContinue);
     onward->setDarkNormal(true);
     eng::Ptr<eng::Menu> menu = eng::Menu::create(close, onward);
 
@@ -216,7 +209,8 @@ void StoryLayer::initWithState(int state) {
     offer(nullptr, continueItem);
 
     // 6. Screen scale; the continue arrow stays mirrored.
-    const float s = screenScale(winWidth);
+    // The panels' and the buttons' scale.
+    const float s = display::screenScale(winWidth);
     for (int i = 1; i <= page.panels; ++i) panel(i)->setScale(kPanelScale * s);
     closeItem->setScale(s);
     continueItem->setScale(-s, s);

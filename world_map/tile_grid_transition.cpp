@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/director.h"
 #include "eng/layer.h"
@@ -9,7 +10,7 @@
 namespace {
 
 // One square of the grid is 20 x 20 design units.
-constexpr double kSquare = 20.0;
+constexpr float kSquare = 20.f;
 // Below this window height a square keeps 20 pixels of height.
 constexpr float kLowWindow = 320.f;
 constexpr float kLowSquareHeight = 20.f;
@@ -64,15 +65,13 @@ void TileGridTransition::onExit() {
 
 void TileGridTransition::addSquare(int column, int row) {
     const eng::Size win = eng::Director::instance().winSize();
-    const double ux = static_cast<double>(win.width) / 480.0;
-    const double uy = static_cast<double>(win.height) / 320.0;
-    const float width = static_cast<float>(kSquare * ux);
-    const float height = win.height < kLowWindow ? kLowSquareHeight : static_cast<float>(kSquare * uy);
+    const eng::Vec2 side = display::designPoint(kSquare, kSquare);
+    const float height = win.height < kLowWindow ? kLowSquareHeight : side.y;
 
-    eng::Ptr<eng::LayerColor> square = eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), width, height);
+    eng::Ptr<eng::LayerColor> square = eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), side.x, height);
     addChild(square, kSquareZ);
     // A layer stands on its lower-left corner and scales about its centre.
-    square->setPosition(static_cast<float>(kSquare * column * ux), static_cast<float>(kSquare * row * uy));
+    square->setPosition(display::designPoint(kSquare * column, kSquare * row));
     square->setScale(0.f);
     square->setOpacity(0);
 

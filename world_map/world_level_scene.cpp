@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/bridge.h"
+#include "app/display.h"
+#include "app/level_sheets.h"
+#include "app/pictures.h"
 #include "app/slot_keys.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"
@@ -13,7 +16,7 @@
 #include "world_map/map_common.h"
 
 using map_common::frameSprite;
-using map_common::kWideWindow;
+using map_common::kPageStride;
 using map_common::multiplyScale;
 
 int WorldLevelScene::entryState = 0;
@@ -39,7 +42,6 @@ constexpr float kPageDotY = 68.f;
 constexpr eng::Vec2 kLevelPageDots[] = {{231, 68}, {253, 68}};
 constexpr float kIslandButtonScale = 1.1f;
 // The level layer's x on page p is 5 - 580 (p - 1) design units at entry.
-constexpr float kPageStride = 580.f;
 constexpr float kPageOffset = 5.f;
 
 }  // namespace
@@ -49,11 +51,7 @@ eng::Ptr<eng::Scene> WorldLevelScene::sceneWithState(int state) {
     return scene();
 }
 
-eng::Vec2 WorldLevelScene::designPoint(float x, float y) {
-    const eng::Size win = eng::Director::instance().winSize();
-    return eng::Vec2(static_cast<float>(static_cast<double>(x) * (static_cast<double>(win.width) / 480.0)),
-                     static_cast<float>(static_cast<double>(y) * (static_cast<double>(win.height) / 320.0)));
-}
+eng::Vec2 WorldLevelScene::designPoint(float x, float y) { return display::designPoint(x, y); }
 
 WorldLevelScene::~WorldLevelScene() = default;
 
@@ -154,7 +152,7 @@ void WorldLevelScene::buildHead() {
     eng::Ptr<eng::LabelBMFont> scoreText = eng::LabelBMFont::create(eng::format("%08d", score), kFont);
     eng::Ptr<eng::LabelBMFont> livesText = eng::LabelBMFont::create(eng::format("%02d", lives), kFont);
     eng::log("World Level Scene init after lifelabel!");
-    const double divisor = W <= kWideWindow ? 560.0 : 1280.0;
+    const double divisor = display::referenceWidth(W);
     const float labelScale = static_cast<float>(static_cast<double>(W) * 0.8 / divisor);
     scoreText->setScale(labelScale);
     livesText->setScale(labelScale);
@@ -168,16 +166,14 @@ void WorldLevelScene::buildHead() {
         scoreLabel->setString(eng::format("%08d", 0));
     }
 
-    eng::Ptr<eng::MenuItemSprite> comic =
-        eng::MenuItemSprite::create(frameSprite("button_playcomic.png"), frameSprite("button_playcomic.png"), this,
-                                    &WorldLevelScene::pushStory);
+    eng::Ptr<eng::MenuItemSprite> comic = frameButton("button_playcomic.png", this, &WorldLevelScene::pushStory);
     comicItem = comic.get();
     comicMenu = addChild(eng::Menu::create(comic), kHudZ);
     comicMenu->setPosition(designPoint(0.f, 0.f));
 
     scoreLabel->setPosition(designPoint(425.f, 301.5f));
     const float headWidth = lifeHead->contentSize().width;
-    const float gap = W <= kWideWindow ? 0.25f * headWidth : headWidth / 5.f;
+    const float gap = display::isWide(W) ? headWidth / 5.f : 0.25f * headWidth;
     livesLabel->setPosition(lifeHead->positionX() + 15.f * W / 480.f + gap * livesLabel->scale(),
                             301.5f * H / 320.f);
 }
@@ -189,13 +185,9 @@ eng::Ptr<eng::Menu> WorldLevelScene::buildPageDotsAndIsland() {
     pageDots = eng::Array<eng::Sprite>::create();
 
     // The island's buttons darken instead of growing when pressed.
-    eng::Ptr<eng::MenuItemSprite> facebook = eng::MenuItemSprite::create(
-        frameSprite("Button_Facebook.png"), frameSprite("Button_Facebook.png"), this, &WorldLevelScene::pushFacebook);
-    eng::Ptr<eng::MenuItemSprite> twitter = eng::MenuItemSprite::create(
-        frameSprite("Button_Twitter.png"), frameSprite("Button_Twitter.png"), this, &WorldLevelScene::pushTwitter);
-    eng::Ptr<eng::MenuItemSprite> promo = eng::MenuItemSprite::create(
-        eng::Sprite::create("promoButton.png"), eng::Sprite::create("promoButton.png"), this,
-        &WorldLevelScene::pushPromo);
+    eng::Ptr<eng::MenuItemSprite> facebook = frameButton("Button_Facebook.png", this, &WorldLevelScene::pushFacebook);
+    eng::Ptr<eng::MenuItemSprite> twitter = frameButton("Button_Twitter.png", this, &WorldLevelScene::pushTwitter);
+    eng::Ptr<eng::MenuItemSprite> promo = pictureButton("promoButton.png", this, &WorldLevelScene::pushPromo);
     facebookItem = facebook.get();
     twitterItem = twitter.get();
     promoItem = promo.get();
@@ -356,8 +348,8 @@ void WorldLevelScene::enterLevelMap(int state) {
 }
 
 void WorldLevelScene::placeLevelBackgrounds() {
-    const float w = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float w = unitX();
+    const float h = unitY();
     struct Layout {
         float offset, factor, designY, nearStep;
     };
@@ -396,13 +388,10 @@ void WorldLevelScene::placeIslandButtons(float heightFactor) {
 
 // ---- shared helpers --------------------------------------------------------------------------
 
-float WorldLevelScene::screenScale() const {
-    return windowWidth <= kWideWindow ? windowWidth / 560.f : windowWidth / 1280.f;
-}
+float WorldLevelScene::screenScale() const { return display::screenScale(windowWidth); }
 
 eng::Vec2 WorldLevelScene::backgroundScale() const {
-    if (windowWidth <= kWideWindow) return eng::Vec2(windowWidth / 480.f, windowHeight / 320.f);
-    return eng::Vec2(windowWidth / 960.f, windowHeight / 640.f);
+    return display::backdropScale(eng::Size(windowWidth, windowHeight));
 }
 
 eng::Sprite* WorldLevelScene::stripDoor(int world) const {
@@ -435,15 +424,15 @@ namespace map_common {
 
 eng::Ptr<eng::Sprite> frameSprite(const std::string& name) { return eng::Sprite::createWithSpriteFrameName(name); }
 
-void multiplyScale(eng::Node* node, float factor) {
-    if (node) node->setScale(node->scaleX() * factor, node->scaleY() * factor);
+void showDoorFrame(eng::Sprite* door, const std::string& name) {
+    if (eng::SpriteFrame* frame = eng::FrameCache::shared().frameOrMissing(name)) {
+        door->initWithTexture(frame->texture(), frame->rect(), frame->isRotated());
+        door->setDisplayFrame(frame);
+    }
 }
 
-std::string languageSuffix() {
-    const std::string language = eng::Settings::shared().getString("Language", "");
-    if (language == "GER") return "German";
-    if (language == "ENG") return "English";
-    return "French";
+void multiplyScale(eng::Node* node, float factor) {
+    if (node) node->setScale(node->scaleX() * factor, node->scaleY() * factor);
 }
 
 }  // namespace map_common

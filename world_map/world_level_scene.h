@@ -18,6 +18,7 @@
 //   world_level_scene_decorations.cpp  world styles and decorations
 #pragma once
 
+#include "app/display.h"
 #include "app/live_scene.h"
 #include "eng/array.h"
 #include "eng/audio_player.h"
@@ -58,8 +59,8 @@ public:
     // Set by the story comic's close button; the next frame removes the comic.
     static bool storyRemovalRequested;
 
-    // A point of the 480 x 320 design space in window pixels:
-    // (x * W / 480, y * H / 320), the window read at each call.
+    // A point of the 480 x 320 design space in window pixels
+    // (display::designPoint): (x * W / 480, y * H / 320).
     static eng::Vec2 designPoint(float x, float y);
 
     ~WorldLevelScene() override;
@@ -125,6 +126,9 @@ public:
     // ---- helpers the parts share ---------------------------------------------------------
     // Sprite scale of the screen class: W/560, or W/1280 above 854 pixels.
     float screenScale() const;
+    // One design unit in window pixels, across and up (float arithmetic).
+    float unitX() const { return windowWidth / display::kDesignWidth; }
+    float unitY() const { return windowHeight / display::kDesignHeight; }
     // The world door of world 1..8, the island for 9; null otherwise.
     eng::Sprite* stripDoor(int world) const;
     // The page dot of world 1..9; null otherwise.
@@ -212,9 +216,6 @@ private:
     void showComicForWorld();
     // Takes away a level map's decorations (clouds, the three sprites, goblins).
     void removeDecorations();
-    // Drops the level-map backgrounds and every world, guardian and enemy
-    // sheet from the frame cache.
-    static void unloadLevelSheets();
     void playEffect(const char* file) const;
 
     // Scrolling and touches (world_level_scene_touch.cpp).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/animation.h"
 #include "eng/frame_cache.h"
@@ -87,14 +88,20 @@ const char* worldSheet(int world) {
     return style ? style->sheet : nullptr;
 }
 
-float stripRestY(int world) {
+bool dimsOtherPageDot(int world) {
+    const WorldStyle* style = styleOf(world);
+    return style && style->dimsOtherPageDot;
+}
+
+eng::Vec2 stripRest(int world) {
+    const float x = -static_cast<float>(world - 1) * kWorldStride;
     switch (world) {
         case 3:
         case 4:
         case 5:
         case 8:
-        case 9: return -120.f;
-        default: return 0.f;
+        case 9: return eng::Vec2(x, -120.f);
+        default: return eng::Vec2(x, 0.f);
     }
 }
 
@@ -103,7 +110,7 @@ float stripRestY(int world) {
 // ---- A. the style of a level map ----------------------------------------------------------
 
 void WorldLevelScene::addWorldLevelStyle() {
-    const float h = windowHeight / 320.f;
+    const float h = unitY();
     // The previous world's decorations are gone already.
     decorationArrays[kClouds] = nullptr;
     for (eng::Sprite*& sprite : decorationSprites) sprite = nullptr;
@@ -136,8 +143,8 @@ void WorldLevelScene::addWorldLevelStyle() {
 // ---- B. clouds --------------------------------------------------------------------------------
 
 void WorldLevelScene::addWorldClouds() {
-    const float W = windowWidth, h = windowHeight / 320.f;
-    const double divisor = W > map_common::kWideWindow ? 1280.0 : 640.0;
+    const float W = windowWidth, h = unitY();
+    const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     decorationArrays[kClouds] = eng::Array<eng::Sprite>::create();
     for (float designX : kCloudPlaces) {
         const int picture = randomBelow(3) + 1;
@@ -152,7 +159,7 @@ void WorldLevelScene::addWorldClouds() {
 
 void WorldLevelScene::addDekoClouds() {
     const float W = windowWidth, H = windowHeight;
-    const double divisor = W > map_common::kWideWindow ? 1280.0 : 480.0;
+    const double divisor = display::isWide(W) ? 1280.0 : 480.0;
     decorationArrays[kClouds] = eng::Array<eng::Sprite>::create();
     for (float designX : kCloudPlaces) {
         const int picture = randomBelow(3) + 1;
@@ -170,23 +177,22 @@ void WorldLevelScene::addDekoClouds() {
 
 void WorldLevelScene::cloudAnimationWorld() {
     if (!decorationArrays[kClouds]) return;
-    const float W = windowWidth, H = windowHeight, s = W / 480.f;
-    const double divisor = W > map_common::kWideWindow ? 1280.0 : 640.0;
+    const float W = windowWidth, H = windowHeight, s = unitX();
+    const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     for (const eng::Ptr<eng::Sprite>& cloud : *decorationArrays[kClouds]) {
         // Back in from the right, somewhere in the top 30 % of the window.
         if (cloud->positionX() < -95.f * s)
             cloud->setPosition(574.f * s, 0.7f * H + static_cast<float>(randomBelow(static_cast<int>(0.3f * H))));
         const double y = cloud->positionY();
         cloud->setScale(static_cast<float>((y / (0.8 * W) + 0.4) * W / divisor));
-        cloud->setOpacity(kWorldCloudOpacity);
         cloud->setPositionX(cloud->positionX() - kCloudDrift * s);
     }
 }
 
 void WorldLevelScene::cloudAnimation() {
     if (!decorationArrays[kClouds]) return;
-    const float W = windowWidth, H = windowHeight, s = W / 480.f;
-    const double divisor = W > map_common::kWideWindow ? 1280.0 : 640.0;
+    const float W = windowWidth, H = windowHeight, s = unitX();
+    const double divisor = display::isWide(W) ? 1280.0 : 640.0;
     for (const eng::Ptr<eng::Sprite>& cloud : *decorationArrays[kClouds]) {
         if (cloud->positionX() < -55.f * s)
             cloud->setPosition(534.f * s, 0.7f * H + static_cast<float>(randomBelow(static_cast<int>(0.3f * H))));
@@ -215,7 +221,7 @@ void WorldLevelScene::addBirds() {
 
 void WorldLevelScene::birdAnimation() {
     const double W = windowWidth;
-    const float s = windowWidth / 480.f;
+    const float s = unitX();
     const float ss = screenScale();
     // A re-entered bird is as large as it flies high.
     auto reenter = [&](eng::Sprite* bird, float designX) {
@@ -355,7 +361,7 @@ void WorldLevelScene::decorationStep() {
 }
 
 void WorldLevelScene::followFarBackground() {
-    const float s = windowWidth / 480.f;
+    const float s = unitX();
     for (int i = 0; i < 3; ++i)
         if (eng::Sprite* sprite = decorationSprites[i])
             sprite->setPositionX((farBackground->positionX() + kFollowPlaces[i] * s) * kFollowFactor);
@@ -364,7 +370,7 @@ void WorldLevelScene::followFarBackground() {
 // ---- H. goblins (world 5) ----------------------------------------------------------------------------------
 
 void WorldLevelScene::addGoblins() {
-    const float s = windowWidth / 480.f, h = windowHeight / 320.f;
+    const float s = unitX(), h = unitY();
     const float ss = screenScale();
     eng::FrameCache::shared().addSpriteFramesWithFile("Enemies.plist");
     for (int a : {kGoblinArms, kGoblinBodies, kGoblinHeads}) decorationArrays[a] = eng::Array<eng::Sprite>::create();
@@ -405,8 +411,8 @@ void WorldLevelScene::addGoblins() {
 
 void WorldLevelScene::placeGoblins() {
     if (!decorationArrays[kGoblinHeads]) return;
-    const float s = windowWidth / 480.f, h = windowHeight / 320.f;
-    const bool wide = windowWidth > map_common::kWideWindow;
+    const float s = unitX(), h = unitY();
+    const bool wide = display::isWide(windowWidth);
     // Body and arm offsets from head and body, by window class.
     const float bodyX = wide ? 85.f : 101.f, bodyY = wide ? 28.f : 26.f;
     const float armX = wide ? 54.f : 64.f, armY = wide ? 20.f : 18.f;

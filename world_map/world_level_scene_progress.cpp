@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/gold_pots.h"
 #include "app/slot_keys.h"
 #include "eng/log.h"
 #include "eng/settings.h"
@@ -17,15 +18,6 @@ constexpr int kDoorPictures[WorldLevelScene::kWorlds][WorldLevelScene::kDoorsPer
     {1, 1, 4, 8, 1, 4, 1, 1}, {2, 2, 6, 8, 2, 6, 2, 2}, {3, 3, 4, 8, 3, 4, 3, 3}, {1, 4, 4, 8, 4, 7, 1, 4},
     {5, 5, 4, 8, 5, 4, 5, 5}, {2, 6, 6, 8, 6, 6, 2, 6}, {7, 7, 4, 8, 7, 4, 7, 7}, {1, 2, 4, 8, 3, 5, 7, 9},
 };
-
-// The most pots ever taken in level `level`: the digit at that index of the
-// slot's gold string. A character the string lacks, or one that is no
-// digit, counts as none.
-int potsOf(const std::string& gold, int level) {
-    if (level < 0 || static_cast<size_t>(level) >= gold.size()) return 0;
-    const char c = gold[static_cast<size_t>(level)];
-    return c >= '0' && c <= '9' ? c - '0' : 0;
-}
 
 // The first level of world w is 8 (w - 1) + 1.
 int firstLevelOf(int world) { return 8 * (world - 1) + 1; }
@@ -61,7 +53,7 @@ void WorldLevelScene::setWorlds() {
     for (int w = 1; w <= open; ++w) worldDoors[w - 1]->setDisplayFrameWithName(eng::format("World%02d_WorldDoor.png", w));
     for (int w = 1; w <= open; ++w) {
         int total = 0;
-        for (int level = firstLevelOf(w); level < firstLevelOf(w + 1); ++level) total += potsOf(gold, level);
+        for (int level = firstLevelOf(w); level < firstLevelOf(w + 1); ++level) total += goldPotsOf(gold, level);
         WorldSprite* door = worldDoors[w - 1].get();
         door->goldLabel->setString(eng::format("%d", total));
         door->lockSprite->setVisible(false);
@@ -91,7 +83,7 @@ void WorldLevelScene::setLevels() {
     for (int i = 0; i < open; ++i) {
         LevelSprite* door = levelDoors[i].get();
         door->setUnlock(LevelSprite::kOpen);
-        door->setGold(potsOf(gold, firstLevelOf(currentWorld) + i));
+        door->setGold(goldPotsOf(gold, firstLevelOf(currentWorld) + i));
     }
     setLevelDoors();
 }

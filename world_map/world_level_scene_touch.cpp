@@ -4,11 +4,14 @@
 // the three touch handlers. All motion is counted per frame.
 #include <cmath>
 
+#include "app/display.h"
 #include "eng/actions.h"
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "world_map/map_common.h"
 #include "world_map/world_level_scene.h"
+
+using map_common::kPageStride;
 
 namespace {
 
@@ -18,9 +21,6 @@ constexpr double kGlideDamping = 0.94;
 constexpr float kSnapSpeed = 0.1f;
 constexpr float kSnapTime = 1.f;
 constexpr float kSnapEaseRate = 3.f;
-// Design units between two worlds on the strip, and between the pages.
-constexpr float kWorldStride = 240.f;
-constexpr float kPageStride = 580.f;
 // Where the glided door comes to rest (design x): the middle of the window
 // on the world map, a page's first door on a level map.
 constexpr float kWorldRestX = 240.f;
@@ -120,7 +120,7 @@ float screenXOf(const eng::Node* node) { return node->parent()->positionX() + no
 float WorldLevelScene::startMarker() const {
     constexpr float kWideMarker = 500.f;
     constexpr float kMarker = 1000.f;
-    return windowWidth > map_common::kWideWindow ? kWideMarker : kMarker;
+    return display::isWide(windowWidth) ? kWideMarker : kMarker;
 }
 
 eng::Vec2 WorldLevelScene::touchPoint(eng::Vec2 window) const { return convertToNodeSpace(window); }
@@ -174,16 +174,15 @@ void WorldLevelScene::glide() {
     if (worldMapMode && std::fabs(scrollVelocity) <= kSnapSpeed && snapPending) {
         snapPending = false;
         scrollVelocity = 0.f;
-        const float restX = -static_cast<float>(currentWorld - 1) * kWorldStride;
-        const float restY = map_common::stripRestY(currentWorld);
-        worldStrip->runAction(eng::EaseOut::create(eng::MoveTo::create(kSnapTime, designPoint(restX, restY)),
+        const eng::Vec2 rest = map_common::stripRest(currentWorld);
+        worldStrip->runAction(eng::EaseOut::create(eng::MoveTo::create(kSnapTime, designPoint(rest.x, rest.y)),
                                                    kSnapEaseRate));
     }
 }
 
 void WorldLevelScene::worldMapStep() {
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
     const float X = worldStrip->positionX();
     const float mid = kWorldRestX * s;
 
@@ -224,8 +223,8 @@ void WorldLevelScene::worldMapStep() {
 }
 
 void WorldLevelScene::levelMapStep() {
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
     const float X = levelLayer->positionX();
 
     // The page shown and its dot; some worlds dim the other dot.
@@ -234,9 +233,8 @@ void WorldLevelScene::levelMapStep() {
     eng::Sprite* other = levelPageDots[2 - currentPage];
     shown->setDisplayFrameWithName("pageindicator_on.png");
     other->setDisplayFrameWithName("pageindicator_off.png");
-    const bool dims = currentWorld == 1 || currentWorld == 2 || currentWorld == 3 || currentWorld == 6;
     shown->setColor(eng::colors::white);
-    other->setColor(dims ? map_common::kDimDot : eng::colors::white);
+    other->setColor(map_common::dimsOtherPageDot(currentWorld) ? map_common::kDimDot : eng::colors::white);
 
     // Parallax of the level backgrounds.
     eng::Sprite* far = farBackground;
@@ -268,8 +266,8 @@ void WorldLevelScene::levelMapStep() {
 void WorldLevelScene::touchesBegan(const eng::TouchSet& touches) {
     if (touches.size() != 1 || busy) return;
     const eng::Vec2 p = touchPoint(touches[0]->location);
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
 
     touchStart = p;
     fingerDown = true;
@@ -317,7 +315,7 @@ void WorldLevelScene::touchesBegan(const eng::TouchSet& touches) {
 
 // The world door in the middle band under the finger grows a little.
 void WorldLevelScene::pressWorldDoor(eng::Vec2 p) {
-    const float s = windowWidth / 480.f;
+    const float s = unitX();
     doorUnderFinger = 0;
     for (const eng::Ptr<eng::Node>& child : worldStrip->children()) {
         const float x = screenXOf(child.get());
@@ -344,8 +342,8 @@ void WorldLevelScene::touchesMoved(const eng::TouchSet& touches) {
     if (touches.size() != 1 || busy) return;
     const eng::Vec2 p = touchPoint(touches[0]->location);
     const eng::Vec2 previous = touchPoint(touches[0]->previousLocation);
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
 
     lastTouch = p;
     dragPoint = p - previous;
@@ -402,8 +400,8 @@ void WorldLevelScene::touchesEnded(const eng::TouchSet& touches) {
 }
 
 void WorldLevelScene::releaseOnWorldMap(eng::Vec2 p) {
-    const float s = windowWidth / 480.f;
-    const float h = windowHeight / 320.f;
+    const float s = unitX();
+    const float h = unitY();
     const bool tap = p.x > touchStart.x - kTapSlop && p.x < touchStart.x + kTapSlop && p.y > kWorldTapMinY * h;
     if (tap) {
         // The first door in the middle band that holds the tap, when the
@@ -423,7 +421,7 @@ void WorldLevelScene::releaseOnWorldMap(eng::Vec2 p) {
 }
 
 void WorldLevelScene::openWorld(eng::Node* door) {
-    const float s = windowWidth / 480.f;
+    const float s = unitX();
     transitionToLevels(true);
     busy = true;
     setLevels();

@@ -2,11 +2,13 @@
 // map and a level map, the back key, the start of a level, the comic
 // button and its closing, and the island's three buttons.
 #include "app/bridge.h"
+#include "app/language.h"
+#include "app/level_sheets.h"
 #include "app/links.h"
 #include "app/scene_routes.h"
+#include "app/social_buttons.h"
 #include "eng/actions.h"
 #include "eng/director.h"
-#include "eng/frame_cache.h"
 #include "eng/log.h"
 #include "eng/settings.h"
 #include "eng/transition.h"
@@ -26,20 +28,7 @@ constexpr float kHudSlideTime = 0.4f;
 constexpr float kDoorPressTime = 0.15f;
 constexpr int kLoadingZ = 4;
 
-// The level-map frames and every sheet of the worlds, guardians and enemies.
-constexpr const char* kLevelFrames[] = {"Background_1_1a.png", "Background_1_1b.png", "Background_2.png"};
-constexpr int kWorldSheets = 9;
-constexpr int kGuardianSheets = 8;
-
 }  // namespace
-
-void WorldLevelScene::unloadLevelSheets() {
-    eng::FrameCache& frames = eng::FrameCache::shared();
-    for (const char* name : kLevelFrames) frames.removeSpriteFrameByName(name);
-    for (int i = 1; i <= kWorldSheets; ++i) frames.removeSpriteFramesFromFile(eng::format("World_%d.plist", i));
-    for (int i = 1; i <= kGuardianSheets; ++i) frames.removeSpriteFramesFromFile(eng::format("Guardian%d.plist", i));
-    frames.removeSpriteFramesFromFile("Enemies.plist");
-}
 
 // ---- the blink between the two views ------------------------------------------------------
 
@@ -101,7 +90,8 @@ void WorldLevelScene::hideOutShowIn(eng::Node*) {
 // Level map -> world map, under the black.
 void WorldLevelScene::hideOutShowIn2(eng::Node*) {
     const float W = windowWidth;
-    worldStrip->setPosition(designPoint(240.f - 240.f * static_cast<float>(currentWorld), map_common::stripRestY(currentWorld)));
+    const eng::Vec2 rest = map_common::stripRest(currentWorld);
+    worldStrip->setPosition(designPoint(rest.x, rest.y));
     worldStrip->setVisible(true);
     const eng::Vec2 bg = backgroundScale();
     mapBackground->setScale(bg.x, bg.y);
@@ -179,7 +169,7 @@ void WorldLevelScene::startLevel(int door) {
     for (eng::Sprite* dot : levelPageDots) dot->setVisible(false);
 
     eng::Sprite* loading =
-        addChild(map_common::frameSprite("laden_" + map_common::languageSuffix() + ".png"), kLoadingZ);
+        addChild(map_common::frameSprite(localizedFrame("laden")), kLoadingZ);
     loading->setPosition(designPoint(240.f, 189.f));
     loading->setOpacity(0);
     loading->setScale(kLoadingScale);
@@ -242,14 +232,6 @@ void WorldLevelScene::pushPromo(eng::Ref*) {
     openExtURLJNI(links::kPromotedGameStore);
 }
 
-void WorldLevelScene::pushTwitter(eng::Ref*) {
-    playEffect("Button.ogg");
-    postAchievementJNI("7");
-    openExtURLJNI(links::kSocialPage);
-}
+void WorldLevelScene::pushTwitter(eng::Ref*) { pressTwitterButton(); }
 
-void WorldLevelScene::pushFacebook(eng::Ref*) {
-    playEffect("Button.ogg");
-    postAchievementJNI("6");
-    openFacebookJNI();
-}
+void WorldLevelScene::pushFacebook(eng::Ref*) { pressFacebookButton(); }

@@ -1,8 +1,8 @@
 #include "world_map/world_sprite.h"
 
 #include "eng/director.h"
-#include "eng/frame_cache.h"
 #include "eng/log.h"
+#include "world_map/map_common.h"
 
 namespace {
 
@@ -13,10 +13,7 @@ constexpr float kIconScale = 0.95f;
 
 eng::Ptr<WorldSprite> WorldSprite::create(const std::string& frameName) {
     eng::Ptr<WorldSprite> door(new WorldSprite);
-    if (eng::SpriteFrame* frame = eng::FrameCache::shared().frameOrMissing(frameName)) {
-        door->initWithTexture(frame->texture(), frame->rect(), frame->isRotated());
-        door->setDisplayFrame(frame);
-    }
+    map_common::showDoorFrame(door.get(), frameName);
     return door;
 }
 

@@ -28,27 +28,28 @@ TEST_F(AppTest, AnEmptyRouteOpensNothingAndSaysSo) {
     const scenes::Routes filled = scenes::routes();
     scenes::routes() = {};
     const eng::Ptr<eng::Scene> level = eng::Scene::create();
+    // Each follows its route and says whether it was given anything.
     const struct {
         const char* line;
-        std::function<eng::Ptr<eng::Scene>()> open;
+        std::function<bool()> follow;
     } cases[] = {
-        {"routes: no way to the level scene", [] { return scenes::levelScene(); }},
-        {"routes: no way to the map", [] { return scenes::mapScene(1); }},
-        {"routes: no way to the title menu", [] { return scenes::titleScene(); }},
-        {"routes: no way to the promotion screen", [] { return scenes::promotionScene(); }},
-        {"routes: no transition into a level", [&] { return scenes::intoLevel(level.get()); }},
+        {"routes: no way to the level scene", [] { return scenes::levelScene() != nullptr; }},
+        {"routes: no way to the map", [] { return scenes::mapScene(1) != nullptr; }},
+        {"routes: no way to the title menu", [] { return scenes::titleScene() != nullptr; }},
+        {"routes: no way to the promotion screen", [] { return scenes::promotionScene() != nullptr; }},
+        {"routes: no transition into a level", [&] { return scenes::intoLevel(level.get()) != nullptr; }},
+        {"routes: no way to the story comics", [] { return scenes::storyComic(2) != nullptr; }},
+        {"routes: no way to the overlay's story removal",
+         [] {
+             scenes::requestOverlayStoryRemoval();
+             return false;
+         }},
     };
     for (const auto& c : cases) {
         eng::LogCapture log;
         eng::ProgrammingErrorsLogOnly provoked;
-        EXPECT_EQ(c.open(), nullptr) << c.line;
+        EXPECT_FALSE(c.follow()) << c.line;
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
-    }
-    {
-        eng::LogCapture log;
-        eng::ProgrammingErrorsLogOnly provoked;
-        scenes::requestOverlayStoryRemoval();
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"routes: no way to the overlay's story removal"});
     }
     scenes::routes() = filled;
 }

@@ -354,12 +354,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, GuardianHits,
                                            GuardianCase{56, 1136, 640}, GuardianCase{64, 480, 320},
                                            GuardianCase{64, 1280, 800}));
 
-TEST_F(GuiTest, HitFollowsTheFormula) {
+// Level 24's guardian takes five hits: each takes a fifth of the full bar.
+TEST_F(GuiTest, AHitAtLevel24TakesAFifthOfTheBar) {
     setInt("currentLevel", 24);
     gameGUI* g = build();
-    const float s = g->hudScale;
     g->hitGuardian();
-    EXPECT_FLOAT_EQ(g->wizardBalken->scaleX(), static_cast<float>(double(s) - double(s) / (24 * 0.125 + 2)));
+    EXPECT_FLOAT_EQ(g->wizardBalken->scaleX(), 0.8f * 480.f / 560.f);
 }
 
 // "0.05 or less" is meant in double: a hit that leaves the bar at 0.05f (a

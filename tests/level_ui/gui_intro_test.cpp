@@ -1,4 +1,5 @@
 // The intro card, the level's music and the HUD slides, stepped headlessly.
+#include <cmath>
 #include <map>
 
 #include "gui_fixture.h"

@@ -7,15 +7,15 @@
 
 namespace {
 
-using menu::designPoint;
+using display::designPoint;
 
 class CreditsTest : public MenuTest {
 public:
     MenuScene* openCredits() {
         MenuScene* menu = startTitle();
-        tapNode(menu->optionItem);
+        tapOn(menu->optionItem);
         step(kGateTicks);
-        tapNode(menu->aboutItem);
+        tapOn(menu->aboutItem);
         return menu;
     }
     // The wrap length: the About header's width times the column's scale.
@@ -41,7 +41,7 @@ TEST_F(CreditsTest, EveryOpeningPostsTheAchievementAndLaysOutTheColumn) {
     EXPECT_EQ(timesCalled("postAchievement 8"), 1);
     EXPECT_FALSE(m->titleMenu->isTouchEnabled());
     EXPECT_FALSE(m->promoHangMenu->isTouchEnabled());
-    const float f = menu::screenScale(480);
+    const float f = display::screenScale(480);
     EXPECT_FLOAT_EQ(m->creditsLayer->scale(), f);
     EXPECT_FLOAT_EQ(m->aboutHeader->scale(), f);
     const float unit = m->creditsTitle->contentSize().height / 86.f;
@@ -58,8 +58,8 @@ TEST_F(CreditsTest, EveryOpeningPostsTheAchievementAndLaysOutTheColumn) {
     EXPECT_AT(m->aboutHeader, designPoint(240, 285));
     EXPECT_AT(m->topBand, designPoint(0, 250));
     EXPECT_AT(m->bottomBand, designPoint(0, -40));
-    EXPECT_TRUE(frameShown(m->creditsIdle, "Pobb_Idle_0002.png") || frameShown(m->creditsIdle, "Pobb_Idle_0003.png") ||
-                frameShown(m->creditsIdle, "Pobb_Idle_0001.png"));
+    EXPECT_TRUE(shows(m->creditsIdle, "Pobb_Idle_0002.png") || shows(m->creditsIdle, "Pobb_Idle_0003.png") ||
+                shows(m->creditsIdle, "Pobb_Idle_0001.png"));
 
     back();
     EXPECT_EQ(m->screen, MenuScene::kOptionsScreen);
@@ -69,7 +69,7 @@ TEST_F(CreditsTest, EveryOpeningPostsTheAchievementAndLaysOutTheColumn) {
     EXPECT_EQ(m->creditsPicture->opacity(), 0);
     EXPECT_EQ(m->dimLayer->opacity(), 0);
     EXPECT_EQ(m->creditsRunner->numberOfRunningActions(), 0);
-    tapNode(m->aboutItem);
+    tapOn(m->aboutItem);
     EXPECT_EQ(m->screen, MenuScene::kAboutScreen);
     EXPECT_EQ(timesCalled("postAchievement 8"), 2);
 }

@@ -27,15 +27,15 @@ TEST_F(MenuTest, FirstLaunchTapsThroughThePromotionAndSlotOneToTheMap) {
     driver.stepUntil([] { return runningPromo() != nullptr; }, 120);
     PromoScene* promo = runningPromo();
     ASSERT_NE(promo, nullptr);
-    tapNode(promo->closeButton);
+    tapOn(promo->closeButton);
     step(1);
     ASSERT_TRUE(runs(title));
     ASSERT_TRUE(title->touchAllowed);
 
-    tapNode(title->playItem);
+    tapOn(title->playItem);
     step(kGateTicks);
     ASSERT_EQ(title->screen, MenuScene::kSlotScreen);
-    tapNode(title->slotItem1);
+    tapOn(title->slotItem1);
     driver.stepUntil([] { return runs(scenes::liveLayer(scenes::Live::map)); }, 300);
     EXPECT_TRUE(runs(scenes::liveLayer(scenes::Live::map)));
     EXPECT_EQ(MenuScene::sharedInstance(), nullptr);

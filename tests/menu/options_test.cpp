@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "menu/language.h"
+#include "app/language.h"
 #include "menu_fixture.h"
 
 namespace {
 
-using menu::designPoint;
+using display::designPoint;
 
 class OptionsTest : public MenuTest {
 public:
     MenuScene* openOptions() {
         MenuScene* menu = startTitle();
-        tapNode(menu->optionItem);
+        tapOn(menu->optionItem);
         step(kGateTicks);
         return menu;
     }
@@ -24,7 +24,7 @@ TEST_F(OptionsTest, TheLanguageButtonStepsEngGerFraEng) {
     eng::Settings::shared().setString("Language", "ENG");
     MenuScene* m = openOptions();
     EXPECT_EQ(m->screen, MenuScene::kOptionsScreen);
-    EXPECT_TRUE(frameShown(m->languageFlag, "Button_Language_English.png"));
+    EXPECT_TRUE(shows(m->languageFlag, "Button_Language_English.png"));
     const struct {
         const char* code;
         const char* word;
@@ -35,15 +35,15 @@ TEST_F(OptionsTest, TheLanguageButtonStepsEngGerFraEng) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.code);
         audio->clear();
-        tapNode(m->languageItem);
+        tapOn(m->languageItem);
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{std::string(s.sound) + " 0"});
         EXPECT_EQ(stored()->store.getString("Language", ""), s.code);
         const std::string word = s.word;
-        EXPECT_TRUE(frameShown(m->languageFlag, "Button_Language_" + word + ".png"));
-        EXPECT_TRUE(frameShown(m->languageHead, "Head_Language_" + word + ".png"));
-        EXPECT_TRUE(frameShown(m->aboutButtonHead, "Head_About_" + word + ".png"));
-        EXPECT_TRUE(frameShown(m->playLabel, "Play_" + word + ".png"));
-        EXPECT_TRUE(frameShown(m->followUsPicture, "followUs_" + word + ".png"));
+        EXPECT_TRUE(shows(m->languageFlag, "Button_Language_" + word + ".png"));
+        EXPECT_TRUE(shows(m->languageHead, "Head_Language_" + word + ".png"));
+        EXPECT_TRUE(shows(m->aboutButtonHead, "Head_About_" + word + ".png"));
+        EXPECT_TRUE(shows(m->playLabel, "Play_" + word + ".png"));
+        EXPECT_TRUE(shows(m->followUsPicture, "followUs_" + word + ".png"));
     }
     // The slot screen, never opened, is built in the language of the day.
     EXPECT_EQ(m->slotMenu, nullptr);
@@ -54,11 +54,11 @@ TEST_F(OptionsTest, AnyOtherCodeShowsFrenchAndStepsToEnglish) {
         SCOPED_TRACE(code);
         eng::Director::reset();
         eng::Settings::shared().setString("Language", code);
-        EXPECT_STREQ(menu::currentLanguage().word, "French");
+        EXPECT_STREQ(currentLanguage().word, "French");
         MenuScene* m = openOptions();
-        EXPECT_TRUE(frameShown(m->playLabel, "Play_French.png"));
+        EXPECT_TRUE(shows(m->playLabel, "Play_French.png"));
         audio->clear();
-        tapNode(m->languageItem);
+        tapOn(m->languageItem);
         EXPECT_EQ(stored()->store.getString("Language", ""), "ENG");
         EXPECT_EQ(timesPlayed("FlagButtonEnglish.ogg"), 1);
     }
@@ -67,20 +67,20 @@ TEST_F(OptionsTest, AnyOtherCodeShowsFrenchAndStepsToEnglish) {
 TEST_F(OptionsTest, TheSlotScreenFollowsTheLanguageWhetherBuiltBeforeOrAfter) {
     eng::Settings::shared().setString("Language", "ENG");
     MenuScene* m = openOptions();
-    tapNode(m->languageItem);  // GER
+    tapOn(m->languageItem);  // GER
     back();
     step(kGateTicks + 30);
-    tapNode(m->playItem);
+    tapOn(m->playItem);
     step(kGateTicks);
-    EXPECT_TRUE(frameShown(m->newGameLabel1, "neuesSpiel_German.png"));
-    EXPECT_TRUE(frameShown(m->confirmPicture3, "delete_German.png"));
+    EXPECT_TRUE(shows(m->newGameLabel1, "neuesSpiel_German.png"));
+    EXPECT_TRUE(shows(m->confirmPicture3, "delete_German.png"));
     back();
     step(kGateTicks + 30);
-    tapNode(m->optionItem);
+    tapOn(m->optionItem);
     step(kGateTicks);
-    tapNode(m->languageItem);  // FRA
-    EXPECT_TRUE(frameShown(m->newGameLabel2, "neuesSpiel_French.png"));
-    EXPECT_TRUE(frameShown(m->confirmPicture1, "delete_French.png"));
+    tapOn(m->languageItem);  // FRA
+    EXPECT_TRUE(shows(m->newGameLabel2, "neuesSpiel_French.png"));
+    EXPECT_TRUE(shows(m->confirmPicture1, "delete_French.png"));
 }
 
 TEST_F(OptionsTest, SwitchesClickAtTheOldVolumeAndStoreTheirSetting) {
@@ -88,7 +88,7 @@ TEST_F(OptionsTest, SwitchesClickAtTheOldVolumeAndStoreTheirSetting) {
     eng::Settings::shared().setBool("Music", true);
     MenuScene* m = openOptions();
     EXPECT_TRUE(m->soundOn);
-    EXPECT_TRUE(frameShown(m->soundPicture, "Button_SoundOn.png"));
+    EXPECT_TRUE(shows(m->soundPicture, "Button_SoundOn.png"));
     const struct {
         const char* name;
         eng::MenuItemSprite* MenuScene::*item;
@@ -105,15 +105,15 @@ TEST_F(OptionsTest, SwitchesClickAtTheOldVolumeAndStoreTheirSetting) {
     for (const auto& t : taps) {
         SCOPED_TRACE(t.name);
         audio->clear();
-        tapNode(m->*t.item);
+        tapOn(m->*t.item);
         EXPECT_EQ(effectsPlayed(), std::vector<std::string>{eng::format("Button.ogg %g", t.clickVolume)});
         EXPECT_EQ(eng::AudioPlayer::shared().effectsVolume(), t.effects);
         EXPECT_EQ(eng::AudioPlayer::shared().backgroundMusicVolume(), t.music);
         EXPECT_EQ(stored()->store.getBool("Sound", !t.sound), t.sound);
         EXPECT_EQ(stored()->store.getBool("Music", !t.musicOn), t.musicOn);
-        EXPECT_TRUE(frameShown(m->soundPicture, t.soundFrame));
-        EXPECT_TRUE(frameShown(m->soundPictureSelected, t.soundFrame));
-        EXPECT_TRUE(frameShown(m->musicPicture, t.musicFrame));
+        EXPECT_TRUE(shows(m->soundPicture, t.soundFrame));
+        EXPECT_TRUE(shows(m->soundPictureSelected, t.soundFrame));
+        EXPECT_TRUE(shows(m->musicPicture, t.musicFrame));
         // The music goes on; only its volume changes.
         EXPECT_TRUE(audio->events(eng::AudioEvent::Kind::PlayMusic).empty());
         EXPECT_TRUE(audio->events(eng::AudioEvent::Kind::StopMusic).empty());
@@ -126,8 +126,8 @@ TEST_F(OptionsTest, ANewTitleShowsTheSwitchesAsStored) {
     MenuScene* m = openOptions();
     EXPECT_FALSE(m->soundOn);
     EXPECT_TRUE(m->musicOn);
-    EXPECT_TRUE(frameShown(m->soundPicture, "Button_SoundOff.png"));
-    EXPECT_TRUE(frameShown(m->musicPictureSelected, "Button_MusicOn.png"));
+    EXPECT_TRUE(shows(m->soundPicture, "Button_SoundOff.png"));
+    EXPECT_TRUE(shows(m->musicPictureSelected, "Button_MusicOn.png"));
 }
 
 TEST_F(OptionsTest, OpeningTwiceKeepsTheScaleAndThePlaces) {
@@ -135,10 +135,10 @@ TEST_F(OptionsTest, OpeningTwiceKeepsTheScaleAndThePlaces) {
         SCOPED_TRACE(w.width);
         eng::Director::reset();
         MenuScene* m = startTitle(w.width, w.height);
-        const float f = menu::screenScale(w.width);
+        const float f = display::screenScale(w.width);
         for (int opening = 1; opening <= 2; ++opening) {
             SCOPED_TRACE(opening);
-            tapNode(m->optionItem);
+            tapOn(m->optionItem);
             step(kGateTicks);
             for (eng::Node* n : {static_cast<eng::Node*>(m->soundItem), static_cast<eng::Node*>(m->musicItem),
                                  static_cast<eng::Node*>(m->aboutItem), static_cast<eng::Node*>(m->languageItem)})

@@ -33,7 +33,7 @@ TEST_F(MenuTest, EveryScreenFindsItsPicturesAndSoundsInBothSizes) {
         run(1.2f);
         PromoScene* promo = runningPromo();
         ASSERT_NE(promo, nullptr);
-        tapNode(promo->closeButton);
+        tapOn(promo->closeButton);
         run(0.5f);
         tapAndSettle(m->playItem);
         tapAndSettle(m->deleteItem1, 0.4f);
@@ -41,16 +41,16 @@ TEST_F(MenuTest, EveryScreenFindsItsPicturesAndSoundsInBothSizes) {
         back();
         run(1.2f);
         tapAndSettle(m->optionItem);
-        for (int i = 0; i < 3; ++i) tapNode(m->languageItem);
-        tapNode(m->soundItem);
-        tapNode(m->musicItem);
+        for (int i = 0; i < 3; ++i) tapOn(m->languageItem);
+        tapOn(m->soundItem);
+        tapOn(m->musicItem);
         tapAndSettle(m->aboutItem, 2.f);
         back();
         run(1.2f);
         back();
         run(1.2f);
         tapAndSettle(m->playItem);
-        tapNode(m->slotItem2);
+        tapOn(m->slotItem2);
         run(2.f);
         EXPECT_EQ(MenuScene::sharedInstance(), nullptr) << "the map opened";
 

@@ -47,7 +47,7 @@ TEST_F(PromoTest, EachWayClosesTheScreenAndShowsTheBannerAgain) {
         std::function<void(MenuTest&, PromoScene*)> close;
         bool store;
     } ways[] = {
-        {"close button", [](MenuTest& t, PromoScene* p) { t.tapNode(p->closeButton); }, false},
+        {"close button", [](MenuTest& t, PromoScene* p) { t.tapOn(p->closeButton); }, false},
         {"back key", [](MenuTest& t, PromoScene*) { t.back(); }, false},
         {"tap elsewhere", [](MenuTest& t, PromoScene*) { t.tap({300, 150}); }, true},
     };
@@ -71,7 +71,7 @@ TEST_F(PromoTest, TheCloseButtonTheBackKeyAndATapShareOneLatch) {
     ASSERT_NE(promo, nullptr);
     // All in one frame: the screen is popped once, the title stays.
     tap({300, 150});
-    tapNode(promo->closeButton);
+    tapOn(promo->closeButton);
     back();
     tap({100, 100}, 2);
     step(1);

@@ -11,7 +11,7 @@
 
 namespace {
 
-using menu::designPoint;
+using display::designPoint;
 
 // The map route as a spy: the entry states asked for, and a plain scene.
 std::vector<int> g_mapStates;
@@ -39,7 +39,7 @@ public:
     // The slot screen of a new title menu, with its gate open.
     MenuScene* openSlots() {
         MenuScene* menu = startTitle();
-        tapNode(menu->playItem);
+        tapOn(menu->playItem);
         step(kGateTicks);
         return menu;
     }
@@ -86,7 +86,7 @@ TEST_F(SlotsTest, EachRowShowsItsProgressOrTheNewGamePicture) {
     for (eng::MenuItemSprite* i : allItems(m))
         EXPECT_EQ(i->isEnabled(), i != m->okItem1 && i != m->okItem2 && i != m->okItem3 && i != m->noItem1 &&
                                       i != m->noItem2 && i != m->noItem3);
-    const float f = menu::screenScale(480);
+    const float f = display::screenScale(480);
     EXPECT_AT(m->slotItem1, designPoint(240, 195));
     EXPECT_AT(m->slotItem2, designPoint(240, 142));
     EXPECT_AT(m->slotItem3, designPoint(240, 89));
@@ -124,7 +124,7 @@ TEST_F(SlotsTest, AUsedSlotContinuesOnTheLevelMapOfItsWorld) {
     eng::Settings::shared().setInt("currentSlot", 3);
     MenuScene* m = openSlots();
     audio->clear();
-    tapNode(m->slotItem1);
+    tapOn(m->slotItem1);
     EXPECT_EQ(timesPlayed("Button.ogg"), 1);
     EXPECT_EQ(stored()->store.getInt("currentSlot", 0), 1);
     for (eng::MenuItemSprite* i : allItems(m)) EXPECT_FALSE(i->isEnabled());
@@ -145,7 +145,7 @@ TEST_F(SlotsTest, AUsedSlotContinuesOnTheLevelMapOfItsWorld) {
 
 TEST_F(SlotsTest, ANewSlotBeginsWithTheComicAndContinuesTheNextTime) {
     MenuScene* m = openSlots();
-    tapNode(m->slotItem2);
+    tapOn(m->slotItem2);
     untilTheMap();
     EXPECT_EQ(g_mapStates, std::vector<int>{0});
     EXPECT_EQ(stored()->store.getInt("currentSlot", 0), 2);
@@ -156,10 +156,10 @@ TEST_F(SlotsTest, ANewSlotBeginsWithTheComicAndContinuesTheNextTime) {
     step(1);
     MenuScene* again = MenuScene::sharedInstance();
     run(1.f);
-    tapNode(again->playItem);
+    tapOn(again->playItem);
     step(kGateTicks);
     EXPECT_EQ(again->newGameLabel2->opacity(), 0);
-    tapNode(again->slotItem2);
+    tapOn(again->slotItem2);
     untilTheMap();
     EXPECT_EQ(g_mapStates, (std::vector<int>{0, 1}));
 }
@@ -167,14 +167,14 @@ TEST_F(SlotsTest, ANewSlotBeginsWithTheComicAndContinuesTheNextTime) {
 TEST_F(SlotsTest, DeleteThenNoLeavesTheSlotAsItWas) {
     useSlot('A', 500, 16, 7);
     MenuScene* m = startTitle();
-    tapNode(m->playItem);
+    tapOn(m->playItem);
     step(42);  // the rows are in; the gate is still shut
-    tapNode(m->slotItem1);
+    tapOn(m->slotItem1);
     EXPECT_TRUE(g_mapStates.empty());
     EXPECT_EQ(m->screen, MenuScene::kSlotScreen);
     // The delete buttons do not wait for the gate.
     audio->clear();
-    tapNode(m->deleteItem1);
+    tapOn(m->deleteItem1);
     EXPECT_EQ(timesPlayed("Button.ogg"), 1);
     EXPECT_FALSE(m->slotItem1->isEnabled());
     EXPECT_FALSE(m->deleteItem1->isEnabled());
@@ -186,7 +186,7 @@ TEST_F(SlotsTest, DeleteThenNoLeavesTheSlotAsItWas) {
     EXPECT_EQ(m->levelLabel1->opacity(), 0);
     EXPECT_EQ(m->newGameLabel1->opacity(), 0);
 
-    tapNode(m->noItem1);
+    tapOn(m->noItem1);
     EXPECT_EQ(timesPlayed("Button.ogg"), 2);
     EXPECT_TRUE(m->slotItem1->isEnabled());
     EXPECT_TRUE(m->deleteItem1->isEnabled());
@@ -239,9 +239,9 @@ TEST_F(SlotsTest, DeleteThenOkRewritesExactlyTheFourteenKeysOfThatSlot) {
         for (const SlotKey& k : kSlotKeys) before[letter + std::string(k.name)] = readBack(s, letter + std::string(k.name), k.type);
 
     MenuScene* m = openSlots();
-    tapNode(m->deleteItem1);
+    tapOn(m->deleteItem1);
     audio->clear();
-    tapNode(m->okItem1);
+    tapOn(m->okItem1);
     EXPECT_EQ(timesPlayed("Delete.ogg"), 1);
 
     const std::map<std::string, std::string> firstValues = {
@@ -273,7 +273,7 @@ TEST_F(SlotsTest, DeleteThenOkRewritesExactlyTheFourteenKeysOfThatSlot) {
     step(20);
     EXPECT_EQ(m->newGameLabel1->opacity(), 255);
     EXPECT_EQ(m->confirmPicture1->opacity(), 0);
-    tapNode(m->slotItem1);
+    tapOn(m->slotItem1);
     untilTheMap();
     EXPECT_EQ(g_mapStates, std::vector<int>{0});
 }
@@ -282,11 +282,11 @@ TEST_F(SlotsTest, AConfirmButtonLeftInAnotherRowCannotEraseDuringTheLoading) {
     useSlot('A', 500, 16, 7);
     useSlot('B', 300, 3, 1);
     MenuScene* m = openSlots();
-    tapNode(m->deleteItem1);
+    tapOn(m->deleteItem1);
     step(20);
     ASSERT_TRUE(m->okItem1->isEnabled());
     const eng::Vec2 ok = centreOf(m->okItem1);
-    tapNode(m->slotItem2);
+    tapOn(m->slotItem2);
     step(3);
     audio->clear();
     tap(ok);

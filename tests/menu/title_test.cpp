@@ -14,7 +14,7 @@
 
 namespace {
 
-using menu::designPoint;
+using display::designPoint;
 
 TEST_F(MenuTest, WritesTheTileSizeByWindowClassAndLeavesTheLevel) {
     const struct {
@@ -29,7 +29,7 @@ TEST_F(MenuTest, WritesTheTileSizeByWindowClassAndLeavesTheLevel) {
         EXPECT_EQ(stored()->store.getInt("tileSize", 0), c.tileSize) << c.width;
         EXPECT_FALSE(stored()->store.getBool("inGame", true)) << c.width;
         EXPECT_EQ(menu->tilePixels, float(c.tileSize));
-        EXPECT_EQ(menu->headlineText->scale(), menu::screenScale(c.width)) << c.width;
+        EXPECT_EQ(menu->headlineText->scale(), display::screenScale(c.width)) << c.width;
     }
 }
 
@@ -75,12 +75,12 @@ TEST_F(MenuTest, TheBackKeyReturnsByScreenOnceTheGateIsOpen) {
         std::function<void(MenuTest&, MenuScene*)> open;
         int screen, backTo;
     } cases[] = {
-        {"slots", [](MenuTest& t, MenuScene* m) { t.tapNode(m->playItem); }, 1, 0},
-        {"options", [](MenuTest& t, MenuScene* m) { t.tapNode(m->optionItem); }, 2, 0},
+        {"slots", [](MenuTest& t, MenuScene* m) { t.tapOn(m->playItem); }, 1, 0},
+        {"options", [](MenuTest& t, MenuScene* m) { t.tapOn(m->optionItem); }, 2, 0},
         {"credits",
          [](MenuTest& t, MenuScene* m) {
              t.tapAndSettle(m->optionItem);
-             t.tapNode(m->aboutItem);
+             t.tapOn(m->aboutItem);
          },
          3, 2},
     };
@@ -109,7 +109,7 @@ TEST_F(MenuTest, TitleButtonsEndAtTheirPlacesWithTheScreenScale) {
         eng::Director::reset();
         MenuScene* menu = startTitle(w.width, w.height);
         run(1.6f);  // the sign has faded in
-        const float f = menu::screenScale(w.width);
+        const float f = display::screenScale(w.width);
         EXPECT_AT(menu->playItem, designPoint(240, 175));
         EXPECT_AT(menu->scoreItem, designPoint(240, 117));
         EXPECT_AT(menu->optionItem, designPoint(22, 32));
@@ -137,11 +137,11 @@ TEST_F(MenuTest, TheGateOpensZeroPointEightSecondsAfterTheSlideIn) {
     MenuScene* menu = start();  // tick 1
     step(47);
     EXPECT_FALSE(menu->touchAllowed);
-    tapNode(menu->playItem);
+    tapOn(menu->playItem);
     EXPECT_EQ(menu->screen, MenuScene::kTitleScreen) << "Play is ignored while the gate is shut";
     step(1);  // 0.8 s after the first tick
     EXPECT_TRUE(menu->touchAllowed);
-    tapNode(menu->playItem);
+    tapOn(menu->playItem);
     EXPECT_EQ(menu->screen, MenuScene::kSlotScreen);
 }
 
@@ -183,7 +183,7 @@ TEST_F(MenuTest, TheFigureBlinksThroughSixFramesInFiftyTicks) {
         menu->AnimationUpdate();
         int frame = 0;
         for (int k = 1; k <= 6; ++k)
-            if (frameShown(menu->headlineTwo, eng::format("Headline_two_%d.png", k))) frame = k;
+            if (shows(menu->headlineTwo, eng::format("Headline_two_%d.png", k))) frame = k;
         shown.push_back(frame);
     }
     std::vector<int> want = {2, 3, 4, 5, 6};
@@ -364,7 +364,7 @@ TEST_F(MenuTest, ScoreSocialAndPromotionButtonsCallThePlatform) {
         SCOPED_TRACE(c.name);
         calls.clear();
         audio->clear();
-        tapNode(c.item);
+        tapOn(c.item);
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(timesPlayed("Button.ogg"), c.clicks);
         EXPECT_EQ(menu->screen, MenuScene::kTitleScreen);
@@ -382,7 +382,7 @@ TEST_F(MenuTest, ThePromotionScreenComesOncePerInstall) {
     ASSERT_NE(promo, nullptr);
     EXPECT_EQ(stored()->store.getInt("pobbThreePromo", 0), 1);
     EXPECT_EQ(timesCalled("hideAds Haha"), 1);
-    tapNode(promo->closeButton);
+    tapOn(promo->closeButton);
     step(1);
     EXPECT_TRUE(titleRuns());
     EXPECT_EQ(timesCalled("showAds Haha"), 1);
@@ -419,7 +419,7 @@ TEST_F(MenuTest, OnTheFirstLaunchATapStartsTheTitle) {
     EXPECT_EQ(menu->titleMenu, nullptr);
     EXPECT_TRUE(menu->tapPending);
     EXPECT_FALSE(stored()->store.getBool("realStart", true));
-    EXPECT_EQ(menu->tapToStartPicture->scale(), menu::screenScale(480));
+    EXPECT_EQ(menu->tapToStartPicture->scale(), display::screenScale(480));
     run(3.5f);
     EXPECT_EQ(menu->tapToStartPicture->opacity(), 255);
 

@@ -75,7 +75,7 @@ TEST_F(MapTest, LevelsOfAWorldAboveTheHighestStayLocked) {
         // A tap on its first door only says it is locked.
         audio->clear();
         map->levelLayer->setPositionX(5.f);
-        tap(middleOf(map->levelDoor(1)));
+        tap(centreOf(map->levelDoor(1)));
         EXPECT_EQ(played(), std::vector<std::string>{"WorldLocked.ogg"});
         EXPECT_EQ(getInt("currentLevel"), 1);
     }

@@ -53,7 +53,7 @@ protected:
     static bool hidden(const eng::MenuItem* item) { return !item->isVisible() && !item->isEnabled(); }
 
     // A tap where no button is.
-    static void tapAside() { touch(eng::Vec2(5, 5)); }
+    static void tapAside() { tap(eng::Vec2(5, 5)); }
     // The buttons' shared place in the window.
     eng::Vec2 buttonPlace() const { return eng::Vec2(447.5f * ux(), 30.f * uy()); }
 
@@ -222,7 +222,7 @@ TEST_F(StoryTest, ContinueStartsPageTwoWhoseTapPlacesDifferFromItsSlides) {
 
     // The continue arrow darkens when pressed and does not grow.
     const float s = story->continueItem->scaleY();
-    touch(buttonPlace(), false);
+    press(buttonPlace());
     driver.step(10);
     EXPECT_TRUE(story->continueItem->isSelected());
     EXPECT_EQ(story->continueItem->selectedImage()->color(), eng::Color3B(200, 200, 200));
@@ -314,7 +314,7 @@ TEST_F(StoryTest, CloseAsksTheLiveMapOrElseTheOverlay) {
         open(StoryLayer::kComic2, map);
         ASSERT_EQ(WorldLevelScene::sharedInstance() != nullptr, c.map);
         tapAside();
-        touch(buttonPlace());
+        tap(buttonPlace());
         EXPECT_EQ(played(), std::vector<std::string>{"Button.ogg"});
         EXPECT_EQ(javaCalls, (std::vector<std::string>{"hideAds Haha", "showAds 1"}));
         EXPECT_EQ(log.count("In push Back Story!"), 1u);

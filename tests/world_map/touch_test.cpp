@@ -21,7 +21,7 @@ protected:
 TEST_F(MapTouch, ATapOnTheMiddleDoorOpensItsWorldADragOnlyGlidesBack) {
     WorldLevelScene* map = worldMap();
     ASSERT_TRUE(map && map->worldMapMode);
-    const eng::Vec2 door1 = middleOf(map->stripDoor(1));
+    const eng::Vec2 door1 = centreOf(map->stripDoor(1));
 
     // Dragged 20 pixels: no tap; the strip glides back and snaps home.
     press(door1);
@@ -52,7 +52,7 @@ TEST_F(MapTouch, ATapOnALockedWorldOnlyClicks) {
     restOnWorld(map, 3);
     driver.step(1);
     audio->clear();
-    tap(middleOf(map->stripDoor(3)));
+    tap(centreOf(map->stripDoor(3)));
     EXPECT_EQ(played(), std::vector<std::string>{"Button.ogg"});
     EXPECT_FALSE(map->busy);
     EXPECT_EQ(map->childByTag(WorldLevelScene::kBlinkTag), nullptr);
@@ -64,7 +64,7 @@ TEST_F(MapTouch, AReleaseOnTheDoorWithoutAPressOnItOpensNothing) {
     WorldLevelScene* map = worldMap();
     restOnWorld(map, 2);
     driver.step(1);
-    const eng::Vec2 door2 = middleOf(map->stripDoor(2));
+    const eng::Vec2 door2 = centreOf(map->stripDoor(2));
     press(eng::Vec2(door2.x, 100));
     EXPECT_EQ(map->doorUnderFinger, 0);
     lift(door2);
@@ -185,7 +185,7 @@ TEST_F(MapTouch, PageDotsPickTheirWorldFromFarToTheSide) {
 
 TEST_F(MapTouch, TwoFingersOrABusyMapAreIgnored) {
     WorldLevelScene* map = worldMap();
-    const eng::Vec2 door1 = middleOf(map->stripDoor(1));
+    const eng::Vec2 door1 = centreOf(map->stripDoor(1));
     touches().touchesBegan({{1, door1}, {2, door1 + eng::Vec2(5, 0)}});
     EXPECT_FALSE(map->fingerDown);
     EXPECT_FALSE(map->highlightActive);
@@ -200,7 +200,7 @@ TEST_F(MapTouch, TwoFingersOrABusyMapAreIgnored) {
 TEST_F(MapTouch, PressedDoorsGrowAndAreBackAtRestAfterEveryRelease) {
     WorldLevelScene* map = worldMap();
     const float ss = map->screenScale();
-    const eng::Vec2 door1 = middleOf(map->stripDoor(1));
+    const eng::Vec2 door1 = centreOf(map->stripDoor(1));
     press(door1);
     driver.step(10);
     EXPECT_TRUE(map->highlightActive);
@@ -218,10 +218,10 @@ TEST_F(MapTouch, TheIslandIsNeverScaledAsADoor) {
     const float islandScale = 0.95f * map->screenScale();
     restOnWorld(map, 9);
     map->currentWorld = 8;  // the glide has not told the current world yet
-    press(middleOf(map->islandSprite));
+    press(centreOf(map->islandSprite));
     driver.step(12);
     EXPECT_FLOAT_EQ(map->islandSprite->scale(), islandScale);
-    lift(middleOf(map->islandSprite));
+    lift(centreOf(map->islandSprite));
     driver.step(12);
 
     map->worldStrip->stopAllActions();
@@ -265,7 +265,7 @@ TEST_F(MapTouch, ALockedLevelDoorOnlySaysSo) {
     WorldLevelScene* map = continueAt(2);
     driver.step(1);
     audio->clear();
-    tap(middleOf(map->levelDoor(3)));
+    tap(centreOf(map->levelDoor(3)));
     EXPECT_EQ(played(), std::vector<std::string>{"WorldLocked.ogg"});
     EXPECT_FALSE(map->busy);
     EXPECT_EQ(getInt("currentLevel"), 1);
@@ -280,7 +280,7 @@ TEST_F(MapTouch, ATapStartsAtMostOneLevel) {
     map->levelLayer->setPositionX(5.f);
     driver.step(1);
     map->levelDoor(2)->setPosition(map->levelDoor(1)->position());
-    tap(middleOf(map->levelDoor(1)));
+    tap(centreOf(map->levelDoor(1)));
     EXPECT_EQ(getInt("currentLevel"), 9);
     EXPECT_EQ(timesPlayed("Button.ogg"), 1);
     int loadingPictures = 0;

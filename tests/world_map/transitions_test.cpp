@@ -26,7 +26,7 @@ protected:
     void enterWorld(WorldLevelScene* map, int w) {
         restOnWorld(map, w);
         driver.step(1);
-        tap(middleOf(map->stripDoor(w)));
+        tap(centreOf(map->stripDoor(w)));
         driver.step(12);
     }
     // The back key on a level map, and the frames until input is ready.
@@ -58,7 +58,7 @@ TEST_F(MapTransitions, ALevelDoorStartsItsLevelThroughTheLoadingPictureAndTheGri
     javaCalls.clear();
     const eng::Vec2 lifeHead = map->lifeHead->position();
 
-    tap(middleOf(map->levelDoor(3)));
+    tap(centreOf(map->levelDoor(3)));
     EXPECT_TRUE(map->busy);
     EXPECT_EQ(getInt("currentLevel"), 35);
     EXPECT_EQ(storedInt("currentLevel"), 35) << "flushed at once";
@@ -106,7 +106,7 @@ TEST_F(MapTransitions, TheLoadingPictureSpeaksTheLanguage) {
         WorldLevelScene* map = continueAt(8);
         map->levelLayer->setPositionX(5.f);
         driver.step(1);
-        tap(middleOf(map->levelDoor(1)));
+        tap(centreOf(map->levelDoor(1)));
         EXPECT_TRUE(shows(loadingPicture(map), c.picture));
     }
 }
@@ -197,7 +197,7 @@ TEST_F(MapTransitions, TheComicButtonOpensTheWorldsComicUntilItIsClosed) {
     WorldLevelScene* map = continueAt(4);  // world 1
     ASSERT_TRUE(map->comicItem->isVisible());
     audio->clear();
-    tap(middleOf(map->comicItem));
+    tap(centreOf(map->comicItem));
     auto* story = dynamic_cast<StoryLayer*>(map->storyLayer);
     ASSERT_TRUE(story);
     EXPECT_EQ(story->storyState, StoryLayer::kComic1);
@@ -273,7 +273,7 @@ TEST_F(MapTransitions, IslandButtonsOpenTheirPages) {
         EXPECT_TRUE(c.item->isDarkNormal());
         javaCalls.clear();
         audio->clear();
-        tap(middleOf(c.item));
+        tap(centreOf(c.item));
         EXPECT_EQ(javaCalls, c.calls);
         EXPECT_EQ(played(), std::vector<std::string>{"Button.ogg"});
     }
@@ -281,7 +281,7 @@ TEST_F(MapTransitions, IslandButtonsOpenTheirPages) {
     map->inputReady = false;
     map->busy = true;
     javaCalls.clear();
-    tap(middleOf(map->facebookItem));
+    tap(centreOf(map->facebookItem));
     EXPECT_EQ(javaCalls.size(), 2u);
 }
 

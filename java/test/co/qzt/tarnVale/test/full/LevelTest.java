@@ -15,10 +15,6 @@ public final class LevelTest {
     private static final String FIVE =
             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-    private static void frames(int n) {
-        for (int i = 0; i < n; i++) EngineActivity.nativeRender();
-    }
-
     /** Renders frames until the condition holds, at most `max`; false if it never did. */
     private static boolean framesUntil(java.util.function.BooleanSupplier done, int max) {
         for (int i = 0; i < max; i++) {
@@ -39,7 +35,7 @@ public final class LevelTest {
         Mossburrow2.deviceLanguage = "GER";
         Probe.useAssets(System.getProperty("mb.assets"));
         EngineActivity.nativeInit(800, 480);
-        frames(2);
+        Frames.render(2);
         // The last level of a slot that has reached it, the controls tutorial seen.
         Probe.setInt("currentLevel", 64);
         Probe.setInt("AtempLevel", 64);
@@ -49,7 +45,7 @@ public final class LevelTest {
         Check.part("the background during the intro card leaves the level as it is", () -> {
             Check.isTrue("level started", Probe.startLevel());
             Check.isTrue("level live", framesUntil(Probe::levelLive, 200));
-            frames(30);
+            Frames.render(30);
             Check.isTrue("the card blocks play", Probe.levelInputBlocked());
             EngineActivity.nativeOnPause();
             Check.isTrue("no pause menu", !Probe.pauseMenuOpen());
@@ -60,7 +56,7 @@ public final class LevelTest {
 
         Check.part("the background during play opens the pause menu and the level comes back paused", () -> {
             Check.isTrue("play runs", framesUntil(() -> !Probe.levelInputBlocked(), 400));
-            frames(60);  // the counters have slid in
+            Frames.render(60);  // the counters have slid in
             Mossburrow2.calls.clear();
             EngineActivity.nativeOnPause();
             Check.isTrue("director paused", Probe.directorPaused());
@@ -71,7 +67,7 @@ public final class LevelTest {
             EngineActivity.nativeOnResume();
             Check.equal("the music waits for resume", "[pause]", Arrays.toString(Probe.musicCalls()));
             int clock = Probe.levelTimeLeft();
-            frames(200);
+            Frames.render(200);
             Check.equal("the clock stands still", clock, Probe.levelTimeLeft());
             Check.isTrue("still open", Probe.pauseMenuOpen());
 
@@ -85,14 +81,14 @@ public final class LevelTest {
             EngineActivity.calls.clear();
             Probe.winLevel();
             Check.isTrue("the comic after the bonus", framesUntil(Probe::storyShown, 900));
-            frames(2);
+            Frames.render(2);
             tap(new float[] {400, 240});  // the page at once, and its close button
-            frames(2);
+            Frames.render(2);
             float[] close = Probe.overlayButtonAt("storyClose");
             Check.equal("close button", 2, close.length);
             Check.equal("no message before the comic is closed", 0, EngineActivity.calls.size());
             tap(close);
-            frames(3);
+            Frames.render(3);
             Check.isTrue("comic gone", !Probe.storyShown());
             Check.equal("message box calls", 1, EngineActivity.calls.size());
             if (EngineActivity.calls.size() == 1) {

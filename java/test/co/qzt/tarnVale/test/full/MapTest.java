@@ -16,10 +16,6 @@ public final class MapTest {
     private static float viewX(float designX) { return designX * WIDTH / 480f; }
     private static float viewY(float designY) { return HEIGHT - designY * HEIGHT / 320f; }
 
-    private static void frames(int n) {
-        for (int i = 0; i < n; i++) EngineActivity.nativeRender();
-    }
-
     public static void main(String[] argv) {
         Probe.load();
         Probe.useAssets(System.getProperty("mb.assets"));
@@ -33,7 +29,7 @@ public final class MapTest {
             Probe.setInt("AtempLevel", 35);  // world 5, doors 1 to 3
             Mossburrow2.calls.clear();
             Check.isTrue("map opened", Probe.openMap(1));
-            frames(2);
+            Frames.render(2);
             Check.calls("app calls", Collections.singletonList(new String[] {"showAds" + ONE, "1"}), Mossburrow2.calls);
         });
 
@@ -45,9 +41,9 @@ public final class MapTest {
             EngineActivity.nativeTouchesEnd(0, x, y);
             Check.calls("app calls", Collections.singletonList(new String[] {"hideAds" + ONE, "Haha"}), Mossburrow2.calls);
             Check.equal("current level on disk", 35, Probe.storedInt("currentLevel", 0));
-            frames(60);
+            Frames.render(60);
             Check.isTrue("the grid still covers the change", !Probe.levelSceneRunning());
-            frames(40);
+            Frames.render(40);
             Check.isTrue("the level scene runs", Probe.levelSceneRunning());
         });
 

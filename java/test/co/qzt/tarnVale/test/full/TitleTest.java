@@ -22,10 +22,6 @@ public final class TitleTest {
     private static float viewX(float x) { return x * W / 480f; }
     private static float viewY(float y) { return H - y * H / 320f; }
 
-    private static void frames(int n) {
-        for (int i = 0; i < n; i++) EngineActivity.nativeRender();
-    }
-
     private static void tap(float x, float y) {
         EngineActivity.nativeTouchesBegin(0, x, y);
         EngineActivity.nativeTouchesEnd(0, x, y);
@@ -93,7 +89,7 @@ public final class TitleTest {
         Probe.useAssets(System.getProperty("mb.assets"));
         Mossburrow2.deviceLanguage = "ENG";
         EngineActivity.nativeInit(W, H);
-        frames(1);
+        Frames.render(1);
 
         Check.part("the first launch shows no dialog and waits for a tap", () -> {
             Check.equal("dialogs", 0, EngineActivity.calls.size());
@@ -104,19 +100,19 @@ public final class TitleTest {
 
         Check.part("a tap, the promotion screen once, Play and slot 1 lead to the map", () -> {
             tap(viewX(100), viewY(100));
-            frames(70);
+            Frames.render(70);
             Check.equal("promotion pushed over the title", 2, Probe.sceneStackSize());
             Check.equal("shown once per install", 1, Probe.storedInt("pobbThreePromo", 0));
             Check.isTrue("banner hidden", called("hideAds(Ljava/lang/String;)V", "Haha"));
             tap(41.5f, 47f);  // its close button
-            frames(2);
+            Frames.render(2);
             Check.isTrue("title back", Probe.titleSceneRunning());
             Check.isTrue("banner back", called("showAds(Ljava/lang/String;)V", "Haha"));
             tap(viewX(240), viewY(175));
-            frames(50);
+            Frames.render(50);
             Check.equal("slot screen", 1, Probe.titleScreen());
             tap(viewX(240), viewY(195));
-            frames(120);
+            Frames.render(120);
             Check.isTrue("map runs", Probe.mapRunning());
             Check.equal("slot", 1, Probe.storedInt("currentSlot", 0));
             Check.equal("slot started", 1, Probe.storedInt("AtempPoints", 0));
@@ -135,7 +131,7 @@ public final class TitleTest {
                 Probe.flush();
                 EngineActivity.calls.clear();
                 Probe.openTitle();
-                frames(2);
+                Frames.render(2);
                 List<String[]> want = new ArrayList<>();
                 if (l.dialog != null) {
                     String[] c = new String[6];
