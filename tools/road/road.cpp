@@ -434,7 +434,10 @@ bool Game::playRoute(GameScene* level, const std::vector<mb::InputEvent>& route,
     if (!waitFor(name + ": the time bonus", [gui] { return !gui->timeBonusPending && gui->timeLeft == 0 &&
                                                          gui->pauseMenu->isTouchEnabled(); }, kWonScreen))
         return false;
-    if (gui->storyLayer && !closeComic()) return false;
+    if (auto* comic = dynamic_cast<StoryLayer*>(gui->storyLayer)) {
+        result.comic = comic->storyState;
+        if (!closeComic()) return false;
+    }
     if (!waitFor(name + ": the won screen's buttons", [gui] { return offered(gui->mapItem); }, kScreenChange))
         return false;
     result.score = gui->score;

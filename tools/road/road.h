@@ -58,6 +58,7 @@ struct LevelResult {
     int health = 0;
     int cones = 0;
     int kills = 0;
+    int comic = 0;  // the story state of the comic the won screen showed, or 0
 };
 
 // The slot values a run leaves in the settings file.

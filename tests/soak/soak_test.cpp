@@ -1,0 +1,106 @@
+// All 64 levels one after another in one process, from the first launch:
+// each level's door on the map, the level won by its route, the won
+// screen's map button and the back key to the world map. On the world map
+// after every level nothing of the levels is left: every live node is in
+// the map's tree, every live texture in the cache, and the map draws with
+// the same textures each time; the resident memory after level 64 is within
+// 10% of that after level 8.
+#include <unistd.h>
+
+#include <cstdio>
+#include <set>
+
+#include "eng/director.h"
+#include "eng/node.h"
+#include "eng/sprite.h"
+#include "eng/sprite_batch.h"
+#include "eng/texture.h"
+#include "eng/texture_cache.h"
+#include "road_fixture.h"
+#include "world_map/world_level_scene.h"
+
+namespace road_test {
+namespace {
+
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+long nodesIn(const eng::Node* node) {
+    long n = 1;
+    for (const eng::Ptr<eng::Node>& child : node->children()) n += nodesIn(child.get());
+    return n;
+}
+
+void texturesDrawnBy(const eng::Node* node, std::set<const eng::Texture*>& out) {
+    if (auto* sprite = dynamic_cast<const eng::Sprite*>(node); sprite && sprite->texture()) out.insert(sprite->texture());
+    if (auto* batch = dynamic_cast<const eng::SpriteBatch*>(node); batch && batch->texture()) out.insert(batch->texture());
+    for (const eng::Ptr<eng::Node>& child : node->children()) texturesDrawnBy(child.get(), out);
+}
+
+// What lives on the world map once a level is over.
+struct MapCount {
+    long nodes = 0, nodesInTree = 0;
+    long textures = 0, texturesCached = 0, texturesDrawn = 0;
+};
+
+MapCount countOnTheMap() {
+    MapCount c;
+    const eng::Scene* scene = eng::Director::instance().runningScene();
+    c.nodes = eng::Node::liveCount();
+    c.nodesInTree = nodesIn(scene);
+    c.textures = eng::Texture::liveCount();
+    c.texturesCached = long(eng::TextureCache::shared().count());
+    std::set<const eng::Texture*> drawn;
+    texturesDrawnBy(scene, drawn);
+    c.texturesDrawn = long(drawn.size());
+    return c;
+}
+
+TEST_F(RoadTest, AllLevelsInOneProcessLeaveNothingBehindOnTheMap) {
+    ASSERT_TRUE(launch()) << game.error();
+    ASSERT_TRUE(game.tapToStart()) << game.error();
+    ASSERT_TRUE(game.startSlot(1)) << game.error();
+    ASSERT_TRUE(game.closeComic()) << game.error();
+
+    double residentAfter8 = 0, residentAfter64 = 0;
+    long drawnOnTheMap = -1;
+    for (int level = 1; level <= 64; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const int world = (level - 1) / 8 + 1;
+        WorldLevelScene* map = road::Game::runningMap();
+        ASSERT_NE(map, nullptr);
+        if (!map->worldMapMode && map->currentWorld != world) {
+            ASSERT_TRUE(game.backToWorldMap()) << game.error();
+        }
+        if (road::Game::runningMap()->worldMapMode) {
+            ASSERT_TRUE(game.openWorld(world)) << game.error();
+        }
+        ASSERT_TRUE(game.openLevel(level)) << game.error();
+        road::LevelResult won;
+        ASSERT_TRUE(game.playLevel(won)) << game.error();
+        ASSERT_EQ(won.level, level);
+        ASSERT_TRUE(game.toMap()) << game.error();
+        ASSERT_TRUE(game.backToWorldMap()) << game.error();
+
+        const MapCount c = countOnTheMap();
+        EXPECT_EQ(c.nodes, c.nodesInTree) << "nodes alive outside the map";
+        EXPECT_EQ(c.textures, c.texturesCached) << "textures alive outside the cache";
+        if (drawnOnTheMap < 0) drawnOnTheMap = c.texturesDrawn;
+        EXPECT_EQ(c.texturesDrawn, drawnOnTheMap) << "the map draws with other textures";
+        if (level == 8) residentAfter8 = residentMb();
+        if (level == 64) residentAfter64 = residentMb();
+        std::printf("after level %2d: %ld nodes, %ld textures (%ld drawn by the map), %.1f MB resident\n", level, c.nodes,
+                    c.textures, c.texturesDrawn, residentMb());
+    }
+    EXPECT_LE(residentAfter64, residentAfter8 * 1.1);
+    EXPECT_GE(residentAfter64, residentAfter8 * 0.9);
+}
+
+}  // namespace
+}  // namespace road_test
