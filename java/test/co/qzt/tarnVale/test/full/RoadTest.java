@@ -33,10 +33,6 @@ public final class RoadTest {
     private static final int TUTORIAL_END = 30;
     private static final int SCREEN_CHANGE = 600;
 
-    private static void frames(int n) {
-        for (int i = 0; i < n; i++) EngineActivity.nativeRender();
-    }
-
     /** Renders frames until the condition holds, at most `max`; a failure naming `what` if it never does. */
     private static boolean until(String what, BooleanSupplier done, int max) {
         for (int i = 0; i < max; i++) {
@@ -164,7 +160,7 @@ public final class RoadTest {
         EngineActivity.nativeSetWritablePath(System.getProperty("mb.work"));
         Probe.useAssets(System.getProperty("mb.assets"));
         EngineActivity.nativeInit(W, H);
-        frames(1);
+        Frames.render(1);
 
         Check.part("the first launch taps through the promotion screen to the title buttons", () -> {
             Check.equal("first-launch mark cleared", false, Probe.storedBool("realStart", true));
@@ -187,7 +183,7 @@ public final class RoadTest {
             for (int page = 0; page < 3 && Probe.screenIs("comicOpen"); page++) {
                 tap(Probe.nodeAt("comic"));
                 tapWhenThere("comicButton");
-                frames(2);
+                Frames.render(2);
             }
             Check.isTrue("comic closed", !Probe.screenIs("comicOpen"));
         });
