@@ -2,21 +2,28 @@
 // each level's door on the map, the level won by its route, the won
 // screen's map button and the back key to the world map. On the world map
 // after every level nothing of the levels is left: every live node is in
-// the map's tree, every live texture in the cache, and the map draws with
-// the same textures each time; the resident memory after level 64 is within
-// 10% of that after level 8.
+// the map's tree, and the tree is as big as after level 1 but for the
+// sparkles over the doors' won pots, which come and go with the pots won;
+// every live texture is in the cache, and once the cache has dropped what
+// nobody uses (as every level's start does) the textures left are the
+// map's and one for each sheet the frame cache keeps: the scenes' sheets
+// stay loaded (the level's own go when it ends), so a sheet first loaded by
+// a later level, such as the candles of every fourth, adds its picture once. The resident memory after level 64 is within 10% of
+// that after level 8.
 #include <unistd.h>
 
 #include <cstdio>
 #include <set>
 
 #include "eng/director.h"
+#include "eng/frame_cache.h"
 #include "eng/node.h"
 #include "eng/sprite.h"
 #include "eng/sprite_batch.h"
 #include "eng/texture.h"
 #include "eng/texture_cache.h"
 #include "road_fixture.h"
+#include "world_map/level_sprite.h"
 #include "world_map/world_level_scene.h"
 
 namespace road_test {
@@ -37,6 +44,15 @@ long nodesIn(const eng::Node* node) {
     return n;
 }
 
+// The sparkles the doors show over their won pots, each a few seconds long.
+long sparklesIn(const eng::Node* node) {
+    long n = 0;
+    const bool door = dynamic_cast<const LevelSprite*>(node) != nullptr;
+    for (const eng::Ptr<eng::Node>& child : node->children())
+        n += door && child->zOrder() == LevelSprite::kSparkleZ ? nodesIn(child.get()) : sparklesIn(child.get());
+    return n;
+}
+
 void texturesDrawnBy(const eng::Node* node, std::set<const eng::Texture*>& out) {
     if (auto* sprite = dynamic_cast<const eng::Sprite*>(node); sprite && sprite->texture()) out.insert(sprite->texture());
     if (auto* batch = dynamic_cast<const eng::SpriteBatch*>(node); batch && batch->texture()) out.insert(batch->texture());
@@ -45,8 +61,8 @@ void texturesDrawnBy(const eng::Node* node, std::set<const eng::Texture*>& out) 
 
 // What lives on the world map once a level is over.
 struct MapCount {
-    long nodes = 0, nodesInTree = 0;
-    long textures = 0, texturesCached = 0, texturesDrawn = 0;
+    long nodes = 0, nodesInTree = 0, sparkles = 0;
+    long textures = 0, texturesCached = 0, texturesDrawn = 0, texturesAfterPurge = 0, sheets = 0;
 };
 
 MapCount countOnTheMap() {
@@ -54,11 +70,15 @@ MapCount countOnTheMap() {
     const eng::Scene* scene = eng::Director::instance().runningScene();
     c.nodes = eng::Node::liveCount();
     c.nodesInTree = nodesIn(scene);
+    c.sparkles = sparklesIn(scene);
     c.textures = eng::Texture::liveCount();
     c.texturesCached = long(eng::TextureCache::shared().count());
     std::set<const eng::Texture*> drawn;
     texturesDrawnBy(scene, drawn);
     c.texturesDrawn = long(drawn.size());
+    eng::TextureCache::shared().removeUnusedTextures();
+    c.texturesAfterPurge = eng::Texture::liveCount();
+    c.sheets = long(eng::FrameCache::shared().sheetCount());
     return c;
 }
 
@@ -69,7 +89,7 @@ TEST_F(RoadTest, AllLevelsInOneProcessLeaveNothingBehindOnTheMap) {
     ASSERT_TRUE(game.closeComic()) << game.error();
 
     double residentAfter8 = 0, residentAfter64 = 0;
-    long drawnOnTheMap = -1;
+    MapCount first;
     for (int level = 1; level <= 64; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const int world = (level - 1) / 8 + 1;
@@ -91,12 +111,17 @@ TEST_F(RoadTest, AllLevelsInOneProcessLeaveNothingBehindOnTheMap) {
         const MapCount c = countOnTheMap();
         EXPECT_EQ(c.nodes, c.nodesInTree) << "nodes alive outside the map";
         EXPECT_EQ(c.textures, c.texturesCached) << "textures alive outside the cache";
-        if (drawnOnTheMap < 0) drawnOnTheMap = c.texturesDrawn;
-        EXPECT_EQ(c.texturesDrawn, drawnOnTheMap) << "the map draws with other textures";
+        if (level == 1) first = c;
+        EXPECT_EQ(c.nodesInTree - c.sparkles, first.nodesInTree - first.sparkles) << "the map grew";
+        EXPECT_EQ(c.texturesDrawn, first.texturesDrawn) << "the map draws with other textures";
+        EXPECT_EQ(c.texturesAfterPurge - c.sheets, first.texturesAfterPurge - first.sheets)
+            << "textures held after the cache's purge, but for the sheets'";
         if (level == 8) residentAfter8 = residentMb();
         if (level == 64) residentAfter64 = residentMb();
-        std::printf("after level %2d: %ld nodes, %ld textures (%ld drawn by the map), %.1f MB resident\n", level, c.nodes,
-                    c.textures, c.texturesDrawn, residentMb());
+        std::printf("after level %2d: %ld nodes (%ld sparkles), %ld textures (%ld drawn by the map, %ld after the purge, "
+                    "%ld sheets), %.1f MB resident\n",
+                    level, c.nodes, c.sparkles, c.textures, c.texturesDrawn, c.texturesAfterPurge, c.sheets,
+                    residentMb());
     }
     EXPECT_LE(residentAfter64, residentAfter8 * 1.1);
     EXPECT_GE(residentAfter64, residentAfter8 * 0.9);
