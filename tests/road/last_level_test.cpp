@@ -13,22 +13,7 @@ namespace {
 
 TEST_F(RoadTest, TheLastLevelEndsWithTheFinalComicAndTheCompletionMessage) {
     // An install whose slot 1 has reached the last level, its hints seen.
-    ASSERT_TRUE(launch()) << game.error();
-    game.shutdown();
-    eng::Settings::shared().close();
-    {
-        eng::Settings s;
-        ASSERT_TRUE(s.open(settingsFile()));
-        s.setInt("AtempLevel", 64);
-        s.setInt("AtempPoints", 1);
-        s.setInt("AWorldState", 8);
-        s.setInt("ALevelState", 2);
-        s.setInt("AtempTutorial", 5);
-        s.setBool("Tutorial", true);
-        s.setInt("pobbThreePromo", 1);
-        ASSERT_TRUE(s.flush());
-    }
-    ASSERT_TRUE(launch()) << game.error();
+    ASSERT_TRUE(launchReached({64, 5, 3, 5})) << game.error();
     ASSERT_TRUE(game.tapToStart()) << game.error();
     ASSERT_TRUE(game.startSlot(1)) << game.error();
     WorldLevelScene* map = road::Game::runningMap();

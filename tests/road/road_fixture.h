@@ -58,6 +58,37 @@ protected:
         return game.launch(config);
     }
 
+    // An install that has seen its first launch, the promotion screen and
+    // the hints, with slot 1 reached up to `level` in the world of it, then
+    // launched again.
+    struct Reached {
+        int level = 1;
+        int lives = 5;
+        int health = 3;
+        int cones = 5;
+    };
+    bool launchReached(Reached r) {
+        if (!launch()) return false;
+        game.shutdown();
+        eng::Settings::shared().close();
+        {
+            eng::Settings s;
+            if (!s.open(settingsFile())) return false;
+            s.setInt("AtempLevel", r.level);
+            s.setInt("AtempPoints", 1);
+            s.setInt("AtempLifes", r.lives);
+            s.setInt("AtempState", r.health);
+            s.setInt("AtempZapfen", r.cones);
+            s.setInt("AWorldState", (r.level - 1) / 8 + 1);
+            s.setInt("ALevelState", 2);
+            s.setInt("AtempTutorial", 5);
+            s.setBool("Tutorial", true);
+            s.setInt("pobbThreePromo", 1);
+            if (!s.flush()) return false;
+        }
+        return launch();
+    }
+
     int timesCalled(const std::string& prefix) const {
         int n = 0;
         for (const std::string& c : calls) n += c.rfind(prefix, 0) == 0;

@@ -449,6 +449,42 @@ bool Game::playRoute(GameScene* level, const std::vector<mb::InputEvent>& route,
     return true;
 }
 
+namespace {
+
+// The only item of a final game over's own menu.
+const eng::Node* continueButton(const gameGUI* gui) {
+    const eng::Menu* menu = gui->continueMenu;
+    return menu && !menu->children().empty() ? menu->children()[0].get() : nullptr;
+}
+
+}  // namespace
+
+bool Game::sitOut() {
+    GameScene* level = level_;
+    if (!level || GameScene::sharedInstance() != level) return fail("no level has begun");
+    gameGUI* gui = level->gui;
+    const std::string name = "level " + std::to_string(gui->levelNumber);
+    const auto wayOn = [gui] { return gui->continueMenu ? offered(continueButton(gui)) : offered(gui->retryItem); };
+    if (!waitFor(name + ": the lost screen", [gui] { return gui->levelLost; }, kLongestRoute)) return false;
+    if (gui->levelWon) return fail(name + ": won while sitting out");
+    return waitFor(name + ": the lost screen's buttons", wayOn, kScreenChange);
+}
+
+bool Game::retry() {
+    GameScene* level = GameScene::sharedInstance();
+    if (!level || !offered(level->gui->retryItem)) return fail("retry: no screen offers it");
+    if (!tap(level->gui->retryItem, "retry")) return false;
+    return levelBegins(level);
+}
+
+bool Game::continueAfterGameOver() {
+    GameScene* level = GameScene::sharedInstance();
+    const eng::Node* button = level ? continueButton(level->gui) : nullptr;
+    if (!offered(button)) return fail("continue: no game-over screen offers it");
+    if (!tap(button, "continue")) return false;
+    return levelBegins(level);
+}
+
 bool Game::next() {
     GameScene* level = runningLevel();
     if (!level || !offered(level->gui->nextItem)) return fail("Next: no won screen offers it");

@@ -135,6 +135,13 @@ public:
     // The level that has begun, played by its route to the won screen with
     // its buttons offered (after the comic of levels 8 and 64, closed).
     bool playLevel(LevelResult& result);
+    // The level that has begun, left alone until its clock runs out and the
+    // lost screen offers its way on (retry, or continue after the last life).
+    bool sitOut();
+    // The lost screen's retry: the level has begun again.
+    bool retry();
+    // The continue button of a final game over: the fall-back level has begun.
+    bool continueAfterGameOver();
     // The won screen's Next: the next level has begun through the grid.
     bool next();
     // The won screen's map button: the map runs.
@@ -143,6 +150,8 @@ public:
     bool backToWorldMap();
     // The back key on the world map: the title runs.
     bool backToTitle();
+    // Waits for a level scene other than `before` to run its first frame.
+    bool levelBegins(GameScene* before);
 
     // The slot values of "currentSlot" as the settings file holds them
     // (read through a second store, as a new run would).
@@ -155,8 +164,6 @@ private:
     bool playRoute(GameScene* level, const std::vector<mb::InputEvent>& route, LevelResult& result);
     // Taps a teaching screen away at the frame that keeps the beat.
     void answerTeaching(GameScene* level, int frame, int introEnd);
-    // Waits for a level scene other than `before` to run its first frame.
-    bool levelBegins(GameScene* before);
     // Whether the node can be tapped now: on screen, its menu taking touches.
     static bool offered(const eng::Node* item);
 
