@@ -116,7 +116,15 @@ bool Game::waitFor(const std::string& what, const std::function<bool()>& done, i
     return fail(what + ": not within " + std::to_string(maxTicks) + " ticks");
 }
 
+void Game::keep(mb::InputEvent e) {
+    if (!config_.record) return;
+    e.tick = int(host_.ticks() + 1);
+    recorded_.push_back(e);
+}
+
 void Game::tapAt(eng::Vec2 window, int finger) {
+    keep({0, mb::InputEvent::Kind::Down, finger, window.x, window.y});
+    keep({0, mb::InputEvent::Kind::Up, finger});
     host_.touchesBegan({{finger, window}});
     host_.touchesEnded({{finger, window}});
 }
@@ -128,7 +136,30 @@ bool Game::tap(const eng::Node* node, const std::string& what) {
     return true;
 }
 
-void Game::back() { host_.backKey(); }
+void Game::back() {
+    keep({0, mb::InputEvent::Kind::Back});
+    host_.backKey();
+}
+
+void Game::deliverRoute(mb::ScriptPlayer& player, const std::vector<mb::InputEvent>& route, size_t& next,
+                        int routeTick) {
+    for (; next < route.size() && route[next].tick <= routeTick; ++next)
+        if (route[next].tick == routeTick) keep(route[next]);
+    player.deliver(host_, routeTick);
+}
+
+std::string Game::recordedScript() const {
+    std::string out;
+    for (const mb::InputEvent& e : recorded_) {
+        out += "at " + std::to_string(e.tick) + " " + mb::inputKindName(e.kind);
+        if (e.kind == mb::InputEvent::Kind::Down || e.kind == mb::InputEvent::Kind::Move)
+            out += eng::format(" %d %.9g %.9g", e.id, e.x, e.y);
+        else if (e.kind == mb::InputEvent::Kind::Up)
+            out += " " + std::to_string(e.id);
+        out += "\n";
+    }
+    return out;
+}
 
 MenuScene* Game::runningTitle() {
     MenuScene* title = MenuScene::sharedInstance();
@@ -380,13 +411,14 @@ bool Game::playRoute(GameScene* level, const std::vector<mb::InputEvent>& route,
     gameGUI* gui = level->gui;
     const std::string name = "level " + std::to_string(result.level);
     mb::ScriptPlayer player(route);
+    size_t nextEvent = 0;
     const int lastRouteTick = route.back().tick;
     int introEnd = 0;   // the frame the intro card left
     int playFrom = 0;   // the frame play began
     int offset = 0;     // frames the route was held
     auto routeTick = [&] { return levelFrames_ - offset; };
     while (true) {
-        if (playFrom) player.deliver(host_, levelFrames_ + 1 - offset);
+        if (playFrom) deliverRoute(player, route, nextEvent, levelFrames_ + 1 - offset);
         tick();
         if (!level->isRunning()) return fail(name + ": the level stopped running at frame " + std::to_string(levelFrames_));
         ++levelFrames_;
@@ -428,7 +460,10 @@ bool Game::playRoute(GameScene* level, const std::vector<mb::InputEvent>& route,
         if (e.kind == mb::InputEvent::Kind::Up) held.erase(e.id);
         else if (e.kind == mb::InputEvent::Kind::Down || e.kind == mb::InputEvent::Kind::Move) held[e.id] = {e.x, e.y};
     }
-    for (const auto& [id, at] : held) host_.touchesEnded({{id, at}});
+    for (const auto& [id, at] : held) {
+        keep({0, mb::InputEvent::Kind::Up, id});
+        host_.touchesEnded({{id, at}});
+    }
 
     // The time bonus, then the comic after levels 8 and 64.
     if (!waitFor(name + ": the time bonus", [gui] { return !gui->timeBonusPending && gui->timeLeft == 0 &&

@@ -25,6 +25,7 @@
 #include "eng/types.h"
 #include "platform/game_host.h"
 #include "platform/headless_gl.h"
+#include "platform/headless_runner.h"
 #include "platform/input_script.h"
 
 namespace eng {
@@ -43,6 +44,9 @@ struct Config {
     int width = 480;
     int height = 320;
     bool draw = false;
+    // Keeps every touch and key the road gives the host, with the tick it
+    // arrives before (recordedScript()).
+    bool record = false;
 };
 
 // What the won screen counted for one level.
@@ -153,6 +157,12 @@ public:
     // Waits for a level scene other than `before` to run its first frame.
     bool levelBegins(GameScene* before);
 
+    // What the road gave the host so far, as an input script of the headless
+    // runner's format with ticks from the launch: played into a host started
+    // the same way (the same settings, size and random seed), it makes the
+    // same road.
+    std::string recordedScript() const;
+
     // The slot values of "currentSlot" as the settings file holds them
     // (read through a second store, as a new run would).
     SlotValues storedSlot() const;
@@ -166,6 +176,9 @@ private:
     void answerTeaching(GameScene* level, int frame, int introEnd);
     // Whether the node can be tapped now: on screen, its menu taking touches.
     static bool offered(const eng::Node* item);
+    // Gives the host the route's events of its tick `routeTick` and keeps them.
+    void deliverRoute(mb::ScriptPlayer& player, const std::vector<mb::InputEvent>& route, size_t& next, int routeTick);
+    void keep(mb::InputEvent e);
 
     Config config_;
     mb::HeadlessGl gl_;
@@ -175,6 +188,7 @@ private:
     // The level that has begun and the frames it has run.
     GameScene* level_ = nullptr;
     int levelFrames_ = 0;
+    std::vector<mb::InputEvent> recorded_;
 };
 
 // The frames of the level clock before play can begin: the intro card
