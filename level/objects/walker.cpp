@@ -29,6 +29,12 @@ constexpr float kRedSnailFall = 3.5f;
 // their cell.
 constexpr double kStandHeight = 0.17;
 constexpr double kRedSnailStandHeight = 0.1;
+// Feet this close below a grid line (in tiles) stand on it: a walker placed
+// on its cell's lower edge and moved with the world while it waited comes
+// out a rounding error below it (a few thousandths of a pixel, more on the
+// tower), which would drop it a whole cell. A faller is caught at least half
+// a unit above the line, so the margin never lifts one.
+constexpr double kOnGridLine = 0.01;
 // The wizard rises by this share of a tile while he lifts off.
 constexpr float kLiftOffRise = 1.f / 20.f;
 // Rotation eases back to level ground by this many degrees a frame, and
@@ -91,7 +97,7 @@ void turn(eng::Sprite& s, float& speed) {
 void walkOn(const GameScene& g, eng::Sprite& s, float speed, double height) {
     const double t = g.tileSize;
     const double v = (double(s.positionY()) - double(level::play::mapPositionOf(g).y)) / t;
-    const double f = v - std::trunc(v);
+    const double f = v - std::trunc(v + kOnGridLine);
     s.setPosition(s.positionX() - speed, static_cast<float>(s.positionY() - t * (f - height)));
 }
 

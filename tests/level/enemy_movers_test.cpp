@@ -112,6 +112,22 @@ TEST_F(EnemyTest, OnSlopesTheWalkerTiltsAndFollowsTheSurface) {
     }
 }
 
+// Feet a rounding error below a grid line stand on it: a walker moved with
+// the world while it waited comes out a few thousandths of a pixel under
+// its cell's lower edge, and must not drop a whole cell from there.
+TEST_F(EnemyTest, AWalkerAHairBelowItsGroundLineStaysOnIt) {
+    ASSERT_TRUE(play(enemy_test::enemyMap({"..S.....f..........."})));
+    eng::Sprite* fry = find(obj::enemy::kSmallFry);
+    freezeAllBut({fry});
+    const float T = g->tileSize;
+    const float ground = 2 * T + 0.17f * T;
+    for (float below : {0.f, 0.002f, 0.05f}) {
+        putOnMapAt(fry, {8.5f * T, 2 * T - below});
+        step();
+        EXPECT_NEAR(onMapOf(fry).y, ground, 1e-3) << below << " px below";
+    }
+}
+
 // p counts down from -79: at once it wraps to 79 with the speed turned, so
 // the bird swings out, stops and turns at p = 0 (frame 80), swings back past
 // its start (frame 159) to the other end (turning at frame 239) and is home

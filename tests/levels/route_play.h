@@ -19,7 +19,9 @@
 #include "eng/random.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
+#include "app/install_routes.h"
 #include "level/game_scene.h"
+#include "level_ui/game_gui.h"
 #include "level_design.h"
 #include "platform/game_host.h"
 #include "platform/headless_gl.h"
@@ -41,6 +43,7 @@ class LevelApp : public eng::Application {
 public:
     explicit LevelApp(Slot slot) : slot_(slot) {}
     bool applicationDidFinishLaunching() override {
+        installSceneRoutes();  // the won screen of a guardian level opens its comic
         eng::Director& d = eng::Director::instance();
         d.setGLView(eng::GLView::shared());
         eng::FileUtils::shared().setSizeFolder("27");
@@ -96,6 +99,12 @@ public:
         eng::Director::reset();
         eng::Settings::shared().close();
         eng::seedRandom(1);
+        // The counters every level scene shares, so that each level plays
+        // as the first of a session whatever ran before it.
+        GameScene::airSlideCounter = 0;
+        GameScene::wallFogFrames = 0;
+        GameScene::animationStep = 0;
+        gameGUI::levelEndCount = 0;
         mb::HostConfig config;
         config.width = design::kRouteWindowWidth;
         config.height = design::kRouteWindowHeight;

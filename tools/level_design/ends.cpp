@@ -1,7 +1,9 @@
 // The ends of a level: its start, the ramp to the goal's plateau, the
 // guardian's arena, and the two tower levels.
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "design_parts.h"
 #include "level/level_tables.h"
@@ -14,6 +16,12 @@ namespace {
 constexpr int kPlateauTop = 11;
 constexpr int kOrdinaryEndColumn = 271, kGuardianEndColumn = 263;
 constexpr int kArenaRetryColumn = 253;
+// On a guardian level the ramp's run ends against a post on the plateau, so
+// the run to the hand-over, and with it the whole fight, is the same on
+// every guardian level whatever ground the goal starts from.
+constexpr int kPlateauPost = 249;
+constexpr int kPlateauRunUp = 3;  // plateau columns at least before the post
+static_assert(kPlateauPost < kArenaRetryColumn, "the retry lands right of the post");
 constexpr int kLastColumn = kOrdinaryWidth - 2;
 
 // The guardian's arena, where the fight moves the player (column 273.5, 95
@@ -26,7 +34,19 @@ constexpr int kGuardianCol = 283;
 constexpr int kArenaCones[] = {272, 273, 274};
 // The fade into the arena, and the fight: a throw every kThrowEvery ticks.
 constexpr int kHandOverTicks = 170;
-constexpr int kThrows = 40, kThrowEvery = 45;
+// The fight, the same on every guardian level: the arena is set this many
+// ticks after the hop off the plateau's post. The guardian walks from the
+// pen's far wall to the balcony's; a cone thrown once it has turned there
+// strikes its back. Each hit turns it; it comes back and turns at the
+// balcony again. The throws are measured from the arena's set-up, each in
+// the middle of the ticks in which it strikes (the first 160 wide, the
+// second 100); from the third on the fight runs in a cycle of 160 ticks, a
+// cone striking when thrown in 72 of them. Spare cones strike nothing once
+// it is beaten.
+constexpr int kFightStarts = 171, kFightStartsSwimming = 271;
+constexpr int kFirstThrows[] = {272, 460, 617};
+constexpr int kFirstThrowCount = int(sizeof kFirstThrows / sizeof kFirstThrows[0]);
+constexpr int kThrowEvery = 160, kSpareThrows = 2;
 // After the fight, hops along the pen where the gem may be.
 constexpr int kGemHops = 12;
 
@@ -81,9 +101,10 @@ Cursor paintStart(Build& b, int startCol, int firstPost, int ground) {
 int goalPostLimit(const LevelStyle& s, int ground) {
     const int n = ground - kPlateauTop;
     // The plateau starts four columns and the ramp after the post, a few
-    // columns before the end test. On a guardian level a retry in the arena
-    // drops the player at column 253.6 first: the goal's own solid ground.
-    if (level::isGuardianLevel(s.level)) return std::min(kGuardianEndColumn - 2 - 4 - n, kArenaRetryColumn - 4);
+    // columns before the end test; on a guardian level before its own post,
+    // which stands left of where a retry in the arena drops the player
+    // (column 253.6, the goal's own solid ground).
+    if (level::isGuardianLevel(s.level)) return kPlateauPost - kPlateauRunUp - 4 - n;
     return kOrdinaryEndColumn - 5 - 4 - n;
 }
 
@@ -101,41 +122,59 @@ void paintGoal(Build& b, Cursor at) {
 }
 
 void paintGuardianGoal(Build& b, Cursor at) {
-    const int first = b.route.now();
     Canvas& c = b.canvas;
+    RouteBuilder& r = b.route;
+    // Up the ramp and along the plateau against its post.
+    int first = r.now();
     const int from = rampToPlateau(b, at, kArenaFrom - 1);
+    c.post(kPlateauPost, kPlateauTop);
+    r.hop(kTapHop);
+    r.wait(goalRunTicks(b.style, at, from, kPlateauPost) + 20);
+    r.steerLift();
+    r.wait(kSettle);
+    const Cursor plateau{kPlateauPost, kPlateauTop};
+    recordSegment(b, Segment::SlopeUp, std::to_string(at.ground - kPlateauTop) + " steep, to the plateau", at.stand(),
+                  plateau.stand(), first);
+
+    first = r.now();
     c.ground(kArenaFrom, kBalconyTo, kBalconyTop);
     c.ground(kBalconyTo + 1, kLastColumn, kBottomRow);
     for (int col = kPenWall; col <= kLastColumn + 1; ++col)
-        for (int r = 0; r <= kBottomRow; ++r) c.items(col, r, kEarth);
+        for (int row = 0; row <= kBottomRow; ++row) c.items(col, row, kEarth);
     c.info(kGuardianCol, kBottomRow - 1, tile::kGuardian);
     for (int col : kArenaCones) {
         c.info(col, kBalconyTop - 1, tile::kPineCone);
         c.info(col, kBalconyTop - 2, tile::kPineCone);
     }
-    RouteBuilder& r = b.route;
-    // Along the plateau to the hand-over; the steering finger stays down
-    // through the fade (touches are off), then the fight from the balcony.
+    // Over the post and along the plateau to the hand-over; the steering
+    // finger stays down through the fade (touches are off), then the fight
+    // from the balcony.
     r.hop(kTapHop);
-    const int handOver = goalRunTicks(b.style, at, from, kGuardianEndColumn);
-    r.wait(handOver + kHandOverTicks);
-    r.steerLift();
-    r.wait(kSettle);
-    for (int i = 0; i < kThrows; ++i) r.throwCone(i * kThrowEvery);
-    r.wait(kThrows * kThrowEvery);
+    const int fightStarts = b.style.underwater ? kFightStartsSwimming : kFightStarts;
+    r.steerLift(fightStarts);
+    const int hits = b.style.level / 8 + 2;
+    int throwAt = 0;
+    for (int i = 0; i < hits + kSpareThrows; ++i) {
+        throwAt = i < kFirstThrowCount ? kFirstThrows[i] : throwAt + kThrowEvery;
+        r.throwCone(fightStarts + throwAt);
+    }
+    r.wait(fightStarts + throwAt + kThrowEvery);
     // Down into the pen, against its far wall, then hop back along it.
+    // Under water he swims there slower, and a tapped stroke does not lift
+    // him to the gem: a held one does.
     r.steerRight();
-    r.wait(runTicks(float(kPenWall - 273), kRunSpeed) + 20);
+    r.wait(runTicks(float(kPenWall - 273), runSpeedFor(b.style)) + 20);
     r.steerLift();
     r.wait(kSettle);
+    const Hop& gemHop = b.style.underwater ? kLongStroke : kTapHop;
     for (int i = 0; i < kGemHops; ++i) {
-        r.jump(0, kTapHop.hold);
-        r.wait(40);
+        r.jump(0, gemHop.hold);
+        r.wait(gemHop.landsAfter + 9);
         r.steerLeft();
         r.steerLift(10);
         r.wait(25);
     }
-    recordSegment(b, Segment::GuardianGoal, "", at.stand(), {kBalconyTo + 1, kBottomRow - 1}, first);
+    recordSegment(b, Segment::GuardianGoal, "", plateau.stand(), {kBalconyTo + 1, kBottomRow - 1}, first);
 }
 
 // ---- the towers --------------------------------------------------------------------------------
@@ -149,6 +188,21 @@ constexpr int kWalkway = 15;
 constexpr int kClimbEvery = 60;  // ticks from one held jump to the next
 constexpr int kPotPlankTo = 12;  // a side plank's last column; its post stands after it
 constexpr int kWizardFloor = 11;
+// The wizard's arena (columns): his wall, the ledge of planks up to it,
+// where the fight puts the player (he takes the cone there) and where he
+// hops up onto the ledge; the cones behind the wall, the hearts.
+constexpr int kWizardWall = 20, kLedgeFrom = 1, kWizardCol = 30;
+constexpr float kHandOverX = 15.8f, kClimbAt = 17.5f;
+constexpr int kHandOverCone = 16;
+constexpr int kFloorCones[] = {14, 13};
+constexpr int kLedgeCones[] = {16, 15, 14, 13};
+constexpr int kWizardHearts[] = {17, 18};
+// His bar empties in ten hits; the fifth lifts him off.
+constexpr int kHits = 10, kHitsToLiftOff = 5, kSpareWizardThrows = 1;
+constexpr int kConeBack = 8 * 60 + 40;  // ticks, with the fade in
+// A hop from a run goes higher: he stands pressed against the wall and
+// still before each hop.
+constexpr int kTurnTicks = 12, kPressTicks = 30, kStandStill = 30, kThrowInHop = 14;
 // Restarts on a tower put the player at fixed heights, right of the
 // checkpoint's column: at the checkpoint (row 122, 1.7 tiles right of it)
 // onto the plank of row 123; in the wizard's arena (row 17, 3 tiles left of
@@ -212,6 +266,84 @@ void paintTowerClimb(Build& b, int fromRow, int toRow, const std::vector<int>& p
                   {1, toRow - 1}, first);
 }
 
+namespace {
+
+// The wizard's arena above the walkway, and the fight.
+void paintWizardArena(Build& b) {
+    Canvas& c = b.canvas;
+    RouteBuilder& r = b.route;
+    // Until he lifts off he is kept on the floor beyond a low wall two tiles
+    // high and two thick, which takes the lightning aimed at the player
+    // standing behind it; the player throws over it from the top of a hop.
+    // He flies four tiles higher, beyond a high wall on top of the low one by
+    // which the player stands on a ledge of planks, and the same is done
+    // there. He holds one cone at a time in this fight, and a taken one comes
+    // back after 8 s: the cones lie behind the walls, one per trip, left of
+    // where the fight puts him (he takes the first there). Stone blocks
+    // above burst when he lifts off.
+    const int F = kWizardFloor;
+    for (int col = 1; col <= kTowerWidth - 2; ++col) c.items(col, F, kStep);
+    for (int col = kWizardWall; col <= kWizardWall + 1; ++col)
+        for (int row : {F - 1, F - 2, F - 5, F - 6}) c.items(col, row, kStep);
+    for (int col = kLedgeFrom; col < kWizardWall; ++col) c.items(col, F - 4, tile::kPlank);
+    c.info(kWizardCol, F - 1, tile::kGuardian);
+    c.info(kHandOverCone, F - 1, tile::kPineCone);
+    for (int col : kFloorCones) c.info(col, F - 1, tile::kPineCone);
+    c.info(kWizardWall - 2, F - 5, tile::kPineCone);
+    for (int col : kLedgeCones) c.info(col, F - 5, tile::kPineCone);
+    for (int col : kWizardHearts) c.info(col, F - 2, tile::kHeart);
+    for (int col = kWizardCol - 4; col <= kWizardCol + 2; ++col) c.items(col, F - 8, tile::kStoneBlock);
+
+    r.wait(kHandOverTicks);
+    r.steerLift();
+    r.wait(kSettle);
+    const float spot = float(kWizardWall) - kPressedOffset;
+    // Against the wall, a hop and the throw at its top.
+    const auto hopAndThrow = [&] {
+        r.steerLift();
+        r.wait(kStandStill);
+        r.jump(0, kTapHop.hold);
+        r.throwCone(kThrowInHop);
+        r.wait(kTapHop.landsAfter + kSettle);
+    };
+    // Rounds of trips to the cones and back; a round lasts until the
+    // cones it took are back.
+    const auto rounds = [&](const std::vector<int>& cones, int throws) {
+        for (int done = 0, start = r.now(); done < throws; start = r.now())
+            for (size_t i = 0; i < cones.size() && done < throws; ++i, ++done) {
+                const float there = spot - float(cones[i]);
+                r.steerLeft();
+                r.wait(runTicks(there, kRunSpeed) + kTurnTicks);
+                r.steerRight();
+                r.wait(runTicks(there, kRunSpeed) + kTurnTicks + kPressTicks);
+                hopAndThrow();
+                if (i + 1 == cones.size() && r.now() - start < kConeBack) r.wait(kConeBack - (r.now() - start));
+            }
+    };
+    r.steerRight();
+    r.wait(runTicks(spot - kHandOverX, kRunSpeed) + kTurnTicks + kPressTicks);
+    hopAndThrow();
+    std::vector<int> floor(std::begin(kFloorCones), std::end(kFloorCones));
+    floor.push_back(kHandOverCone);
+    rounds(floor, kHitsToLiftOff - 1);
+    // Under the ledge and up through its planks; the ledge's first cone
+    // is taken on the way back to the wall.
+    r.steerLeft();
+    r.wait(runTicks(spot - kClimbAt, kRunSpeed));
+    r.steerLift();
+    r.wait(kSettle);
+    r.jump(0, kLongHop.hold);
+    r.wait(kLongHop.landsAfter + kSettle);
+    r.steerRight();
+    r.wait(runTicks(spot - kClimbAt, kRunSpeed) + kTurnTicks + kPressTicks);
+    hopAndThrow();
+    std::vector<int> ledge(std::begin(kLedgeCones), std::end(kLedgeCones));
+    ledge.push_back(kWizardWall - 2);
+    rounds(ledge, kHits - kHitsToLiftOff - 1 + kSpareWizardThrows);
+}
+
+}  // namespace
+
 void paintTowerTop(Build& b, int level) {
     Canvas& c = b.canvas;
     RouteBuilder& r = b.route;
@@ -223,30 +355,7 @@ void paintTowerTop(Build& b, int level) {
     r.steerRight();
     r.wait(runTicks(float(kTowerWidth - 3), kRunSpeed) + 20);
     c.row(10, kTowerWidth - 6, kWalkway - 2, tile::kCoin, 3);
-    if (level::isGuardianLevel(level)) {
-        // The wizard's arena above the walkway: where the fight puts the
-        // player, with cones and hearts about, and stone blocks the wizard
-        // breaks when he lifts off.
-        for (int col = 1; col <= kTowerWidth - 2; ++col) c.items(col, kWizardFloor, kStep);
-        c.info(30, kWizardFloor - 1, tile::kGuardian);
-        for (int col : {13, 16, 19, 22}) c.info(col, kWizardFloor - 1, tile::kPineCone);
-        c.info(18, kWizardFloor - 2, tile::kHeart);
-        c.info(26, kWizardFloor - 2, tile::kHeart);
-        for (int col = 18; col <= 24; ++col) c.items(col, 5, tile::kStoneBlock);
-        r.wait(kHandOverTicks);
-        r.steerLift();
-        r.wait(kSettle);
-        // Best effort: back and forth over the cones, throwing each way.
-        for (int i = 0; i < 30; ++i) {
-            r.steerRight();
-            r.steerLift(12);
-            r.throwCone(22);
-            r.steerLeft(60);
-            r.steerLift(72);
-            r.throwCone(82);
-            r.wait(120);
-        }
-    }
+    if (level::isGuardianLevel(level)) paintWizardArena(b);
     r.steerLift();
     r.wait(kSettle);
     const bool wizard = level::isGuardianLevel(level);

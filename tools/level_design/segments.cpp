@@ -116,6 +116,10 @@ Cursor gap(Build& b, Cursor at, const SegmentAsk& ask) {
     return rec.done({E, g});
 }
 
+// A long stroke comes down on the third spike: under water a second stroke
+// at the top of the first carries him over.
+constexpr Hop kSpikeStrokes{30, 45, 20, 95, 6.f};
+
 Cursor spikes(Build& b, Cursor at, const SegmentAsk& ask) {
     Recorder rec(b, ask, at);
     const int P = at.post, g = at.ground, E = P + segmentWidth(b.style, ask);
@@ -131,7 +135,7 @@ Cursor spikes(Build& b, Cursor at, const SegmentAsk& ask) {
     b.canvas.post(E, g);
     b.canvas.row(P + 2, P + 1 + w, g - 4, tile::kCoin);
     rec.detail = std::to_string(w);
-    hopAndRun(b, longHop(b.style), float(E - P));
+    hopAndRun(b, b.style.underwater ? kSpikeStrokes : longHop(b.style), float(E - P));
     return rec.done({E, g});
 }
 
@@ -397,8 +401,9 @@ Cursor stompPen(Build& b, Cursor at, const SegmentAsk& ask) {
     return rec.done({E, g});
 }
 
-// The ground drops a tile after the post; the player runs down, comes back
-// against the step, turns round and throws cones at the walker coming from
+// The ground drops a tile a column after the post, short of where the hop
+// comes down, so he lands below the step whatever speed he brings; he comes
+// back against the step, turns round and throws cones at the walker coming from
 // the right (placed out of view until he jumps off the post).
 constexpr int kShotEnemy = 14;  // columns after the post
 // Ticks of the turn: the slide after the drop, the walk back against the
@@ -409,8 +414,8 @@ Cursor coneShot(Build& b, Cursor at, const SegmentAsk& ask) {
     Recorder rec(b, ask, at);
     const int P = at.post, g = at.ground, E = P + segmentWidth(b.style, ask);
     const int low = g + 1;
-    b.canvas.ground(P + 1, P + 2, g);
-    b.canvas.ground(P + 3, E, low);
+    b.canvas.ground(P + 1, P + 1, g);
+    b.canvas.ground(P + 2, E, low);
     b.canvas.info(P + kShotEnemy, low - 1, ask.variant);
     b.canvas.row(P + 6, P + 12, low - 2, tile::kCoin);
     b.canvas.post(E, low);
