@@ -58,9 +58,9 @@ protected:
         return game.launch(config);
     }
 
-    // An install that has seen its first launch, the promotion screen and
-    // the hints, with slot 1 reached up to `level` in the world of it, then
-    // launched again.
+    // An install in English that has seen its first launch, the promotion
+    // screen and the hints, with slot 1 reached up to `level` in the world of
+    // it, then launched again.
     struct Reached {
         int level = 1;
         int lives = 5;
@@ -84,6 +84,7 @@ protected:
             s.setInt("AtempTutorial", 5);
             s.setBool("Tutorial", true);
             s.setInt("pobbThreePromo", 1);
+            s.setString("Language", "ENG");
             if (!s.flush()) return false;
         }
         return launch();

@@ -5,10 +5,11 @@
 // the map's tree, and the tree is as big as after level 1 but for the
 // sparkles over the doors' won pots, which come and go with the pots won;
 // every live texture is in the cache, and once the cache has dropped what
-// nobody uses (as every level's start does) the textures left are the
-// map's and one for each sheet the frame cache keeps: the scenes' sheets
-// stay loaded (the level's own go when it ends), so a sheet first loaded by
-// a later level, such as the candles of every fourth, adds its picture once. The resident memory after level 64 is within 10% of
+// nobody uses (as every level's start does) the textures left are those
+// the map draws, the pictures of the sheets the frame cache keeps (each
+// scene's sheets stay loaded; a level's own go when it ends, so that only
+// the ones some scenes share come and go), and the same few others each
+// time (the fonts'). The resident memory after level 64 is within 10% of
 // that after level 8.
 #include <unistd.h>
 
@@ -62,7 +63,8 @@ void texturesDrawnBy(const eng::Node* node, std::set<const eng::Texture*>& out) 
 // What lives on the world map once a level is over.
 struct MapCount {
     long nodes = 0, nodesInTree = 0, sparkles = 0;
-    long textures = 0, texturesCached = 0, texturesDrawn = 0, texturesAfterPurge = 0, sheets = 0;
+    long textures = 0, texturesCached = 0, texturesDrawn = 0, texturesAfterPurge = 0, texturesOfSheets = 0;
+    long texturesUnaccounted = 0;
 };
 
 MapCount countOnTheMap() {
@@ -78,7 +80,10 @@ MapCount countOnTheMap() {
     c.texturesDrawn = long(drawn.size());
     eng::TextureCache::shared().removeUnusedTextures();
     c.texturesAfterPurge = eng::Texture::liveCount();
-    c.sheets = long(eng::FrameCache::shared().sheetCount());
+    std::set<const eng::Texture*> kept = eng::FrameCache::shared().textures();
+    c.texturesOfSheets = long(kept.size());
+    kept.insert(drawn.begin(), drawn.end());
+    c.texturesUnaccounted = c.texturesAfterPurge - long(kept.size());
     return c;
 }
 
@@ -114,14 +119,14 @@ TEST_F(RoadTest, AllLevelsInOneProcessLeaveNothingBehindOnTheMap) {
         if (level == 1) first = c;
         EXPECT_EQ(c.nodesInTree - c.sparkles, first.nodesInTree - first.sparkles) << "the map grew";
         EXPECT_EQ(c.texturesDrawn, first.texturesDrawn) << "the map draws with other textures";
-        EXPECT_EQ(c.texturesAfterPurge - c.sheets, first.texturesAfterPurge - first.sheets)
-            << "textures held after the cache's purge, but for the sheets'";
+        EXPECT_EQ(c.texturesUnaccounted, first.texturesUnaccounted)
+            << "textures held after the cache's purge that neither the map nor a sheet shows";
         if (level == 8) residentAfter8 = residentMb();
         if (level == 64) residentAfter64 = residentMb();
         std::printf("after level %2d: %ld nodes (%ld sparkles), %ld textures (%ld drawn by the map, %ld after the purge, "
-                    "%ld sheets), %.1f MB resident\n",
-                    level, c.nodes, c.sparkles, c.textures, c.texturesDrawn, c.texturesAfterPurge, c.sheets,
-                    residentMb());
+                    "%ld of sheets, %ld else), %.1f MB resident\n",
+                    level, c.nodes, c.sparkles, c.textures, c.texturesDrawn, c.texturesAfterPurge, c.texturesOfSheets,
+                    c.texturesUnaccounted, residentMb());
     }
     EXPECT_LE(residentAfter64, residentAfter8 * 1.1);
     EXPECT_GE(residentAfter64, residentAfter8 * 0.9);
