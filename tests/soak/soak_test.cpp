@@ -10,7 +10,8 @@
 // scene's sheets stay loaded; a level's own go when it ends, so that only
 // the ones some scenes share come and go), and the same few others each
 // time (the fonts'). The resident memory after level 64 is within 10% of
-// that after level 8.
+// that after level 8, and once the game and the caches are gone no node
+// and no texture is left.
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "eng/director.h"
 #include "eng/frame_cache.h"
+#include "eng/label_bmfont.h"
 #include "eng/node.h"
 #include "eng/sprite.h"
 #include "eng/sprite_batch.h"
@@ -130,6 +132,14 @@ TEST_F(RoadTest, AllLevelsInOneProcessLeaveNothingBehindOnTheMap) {
     }
     EXPECT_LE(residentAfter64, residentAfter8 * 1.1);
     EXPECT_GE(residentAfter64, residentAfter8 * 0.9);
+
+    // Once the game and the caches are gone, nothing is left at all.
+    game.shutdown();
+    eng::FrameCache::shared().removeAllSpriteFrames();
+    eng::TextureCache::shared().removeAllTextures();
+    eng::LabelBMFont::purgeCachedFonts();
+    EXPECT_EQ(eng::Node::liveCount(), 0);
+    EXPECT_EQ(eng::Texture::liveCount(), 0);
 }
 
 }  // namespace
