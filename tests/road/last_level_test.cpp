@@ -29,6 +29,9 @@ TEST_F(RoadTest, TheLastLevelEndsWithTheFinalComicAndTheCompletionMessage) {
     EXPECT_EQ(timesCalled("showMessageBox Congratulations! You have completed all levels! Cool :) NIL 2"), 1);
     GameScene* level = road::Game::runningLevel();
     ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->bossFightStarted) << "the wizard was fought";
+    ASSERT_NE(level->gui->wizardBalken, nullptr);
+    EXPECT_NEAR(level->gui->wizardBalken->scaleX(), 0.f, 1e-4f) << "and his bar emptied";
     EXPECT_FALSE(level->gui->nextItem->isEnabled()) << "no level after the last";
     EXPECT_TRUE(game.storedSettings()->getBool("AendStory", false));
 
