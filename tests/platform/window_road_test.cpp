@@ -164,7 +164,12 @@ TEST(DesktopWindow, TheFirstLaunchsRoadToLevelOneWonPlaysAgainInTheWindowAndTheK
     std::string expected;
     {
         eng::Settings::shared().close();
+        // The random numbers and the program's counters as the window's launch has them.
         eng::seedRandom(1);
+        GameScene::airSlideCounter = 0;
+        GameScene::wallFogFrames = 0;
+        GameScene::animationStep = 0;
+        gameGUI::levelEndCount = 0;
         road::Game game;
         road::Config config;
         config.assetDir = MB_ASSET_DIR;

@@ -1,6 +1,7 @@
 // Shared set-up of the whole-game roads: a fresh settings file in a scratch
-// folder (a first launch), the generated pack, the calls to the Java side
-// written down, and the engine's shared state put back afterwards.
+// folder (a first launch), the program's counters as at a launch, the
+// generated pack, the calls to the Java side written down, and the engine's
+// shared state put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "eng/random.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
+#include "level/game_scene.h"
+#include "level_ui/game_gui.h"
 #include "road.h"
 
 namespace road_test {
@@ -29,6 +32,12 @@ protected:
         dir_ = mkdtemp(tmpl.data());
         eng::Settings::shared().close();
         eng::seedRandom(1);
+        // What the program keeps from one level scene to the next starts as
+        // at a launch, whatever test ran before in this process.
+        GameScene::airSlideCounter = 0;
+        GameScene::wallFogFrames = 0;
+        GameScene::animationStep = 0;
+        gameGUI::levelEndCount = 0;
         bridge::setSink([this](const bridge::JavaCall& c) {
             std::string line = c.method;
             for (const char* a : c.args) line += std::string(" ") + (a ? a : "<null>");
