@@ -20,6 +20,7 @@
 #include "eng/director.h"
 #include "eng/frame_cache.h"
 #include "eng/label_bmfont.h"
+#include "eng/log.h"
 #include "eng/node.h"
 #include "eng/sprite.h"
 #include "eng/sprite_batch.h"
@@ -90,6 +91,7 @@ MapCount countOnTheMap() {
 }
 
 TEST_F(RoadTest, AllLevelsInOneProcessLeaveNothingBehindOnTheMap) {
+    eng::LogCapture log;
     ASSERT_TRUE(launch()) << game.error();
     ASSERT_TRUE(game.tapToStart()) << game.error();
     ASSERT_TRUE(game.startSlot(1)) << game.error();
@@ -132,6 +134,12 @@ TEST_F(RoadTest, AllLevelsInOneProcessLeaveNothingBehindOnTheMap) {
     }
     EXPECT_LE(residentAfter64, residentAfter8 * 1.1);
     EXPECT_GE(residentAfter64, residentAfter8 * 0.9);
+    std::string faults;
+    for (const std::string& line : log.lines())
+        if (line.find("missing") != std::string::npos || line.find("cannot") != std::string::npos ||
+            line.find("refused") != std::string::npos)
+            faults += line + "\n";
+    EXPECT_EQ(faults, "") << "the whole game without a missing file, frame or refusal";
 
     // Once the game and the caches are gone, nothing is left at all.
     game.shutdown();
