@@ -460,10 +460,13 @@ bool Game::playRoute(GameScene* level, const std::vector<mb::InputEvent>& route,
         if (e.kind == mb::InputEvent::Kind::Up) held.erase(e.id);
         else if (e.kind == mb::InputEvent::Kind::Down || e.kind == mb::InputEvent::Kind::Move) held[e.id] = {e.x, e.y};
     }
+    // Together, as a script's lines of one tick arrive.
+    std::vector<eng::RawTouch> lifted;
     for (const auto& [id, at] : held) {
         keep({0, mb::InputEvent::Kind::Up, id});
-        host_.touchesEnded({{id, at}});
+        lifted.push_back({id, at});
     }
+    if (!lifted.empty()) host_.touchesEnded(lifted);
 
     // The time bonus, then the comic after levels 8 and 64.
     if (!waitFor(name + ": the time bonus", [gui] { return !gui->timeBonusPending && gui->timeLeft == 0 &&
