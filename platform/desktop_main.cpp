@@ -18,10 +18,13 @@
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/log.h"
+#include "eng/random.h"
 #include "eng/sdl_audio.h"
 #include "platform/desktop_options.h"
 #include "platform/game_host.h"
 #include "platform/headless_gl.h"
+#include "platform/headless_runner.h"
+#include "platform/input_script.h"
 #include "platform/pad_keys.h"
 
 namespace {
@@ -116,6 +119,12 @@ int main(int argc, char** argv) {
         std::fputs(mb::desktopUsage(), stdout);
         return 0;
     }
+    std::vector<mb::InputEvent> scripted;
+    if (!opt.inputScript.empty() && !mb::loadInputScript(opt.inputScript, scripted, error)) {
+        std::fprintf(stderr, "mossburrow2: %s\n", error.c_str());
+        return 2;
+    }
+    if (opt.seeded) eng::seedRandom(uint32_t(opt.seed));
 
     // Touches are fingers only, not a mouse as well (and the mouse no touch).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -194,6 +203,7 @@ int main(int argc, char** argv) {
                              std::clamp(float(drawH) - ny * float(drawH), 0.f, float(drawH - 1)));
         };
         auto shots = opt.screenshots;
+        mb::ScriptPlayer script(std::move(scripted));
 
         // The game counts its motion per frame and was made for 60 frames a
         // second, so game time advances only in ticks of exactly 1/60 s, never
@@ -284,6 +294,7 @@ int main(int argc, char** argv) {
             last = now;
             int ran = 0;
             while (owed >= tickLen - slack && ran < 4) {
+                script.deliver(host, int(host.ticks() + 1));
                 host.tick();
                 pad.afterTick();
                 owed -= tickLen;
@@ -291,10 +302,12 @@ int main(int argc, char** argv) {
                 for (auto it = shots.begin(); it != shots.end();) {
                     if (uint64_t(it->first) == host.ticks()) {
                         host.draw();
-                        if (host.saveScreenshot(it->second))
+                        if (host.saveScreenshot(it->second)) {
                             std::printf("screenshot of tick %d: %s\n", it->first, it->second.c_str());
-                        else
+                            std::fflush(stdout);  // someone may be waiting for the line
+                        } else {
                             status = 1;
+                        }
                         it = shots.erase(it);
                     } else {
                         ++it;

@@ -12,6 +12,8 @@ const char* desktopUsage() {
            "  --settings FILE       settings file (settings.db in the user's data folder)\n"
            "  --ticks N             quit after N ticks\n"
            "  --screenshot TICK=FILE  PNG of the window after tick TICK; may be repeated\n"
+           "  --input FILE          input script as mossburrow2-headless takes it (ticks from the launch)\n"
+           "  --seed N              random numbers from seed N (0 to 2147483647)\n"
            "  --help\n"
            "keys: left/right or A/D steer, space/up/W jump, X or Ctrl throw, P pause,\n"
            "      Escape or Backspace back; the mouse is a finger\n";
@@ -25,6 +27,13 @@ bool parseDesktopArgs(const std::vector<std::string>& args, DesktopOptions& o, s
             o.fullscreen = true;
         } else if (a.is("--ticks")) {
             a.count(100000000, o.quitAfterTicks);
+        } else if (a.is("--input")) {
+            a.value(o.inputScript);
+        } else if (a.is("--seed")) {
+            std::string v;
+            if (!a.value(v)) break;
+            if (!parseWholeNumber(v, 0, 2147483647, o.seed)) a.fail("--seed wants a whole number from 0, got '" + v + "'");
+            o.seeded = true;
         } else if (a.is("--screenshot")) {
             std::string v;
             if (!a.value(v)) break;

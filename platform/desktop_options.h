@@ -16,6 +16,12 @@ struct DesktopOptions : HostOptions {
     // and save screenshots after the given ticks.
     int quitAfterTicks = 0;
     std::vector<std::pair<int, std::string>> screenshots;
+    // Input from a script as the headless runner takes it (ticks from the
+    // launch), beside the mouse and keyboard, and the random numbers from a
+    // seed: a headless run played again in the window.
+    std::string inputScript;
+    bool seeded = false;
+    int seed = 0;
 };
 
 const char* desktopUsage();

@@ -20,6 +20,7 @@
 
 #include "app/display.h"
 #include "app/live_scene.h"
+#include "eng/animation.h"
 #include "eng/array.h"
 #include "eng/audio_player.h"
 #include "eng/label_bmfont.h"
@@ -152,6 +153,9 @@ public:
     eng::Ptr<eng::Array<eng::Sprite>> pageDots;
     eng::Sprite* levelPageDots[2] = {};
     eng::Sprite* decorationSprites[3] = {};
+    // Each snail's pulling-in, taken from the frame cache when the snails are
+    // placed: a door taken before their starters run unloads the sheet.
+    eng::Ptr<eng::Animation> snailIntoShell[3];
     float flingStartX = 0.f;
     float flingEndX = 0.f;
     float scrollVelocity = 0.f;
@@ -239,6 +243,6 @@ private:
     // Decorations (world_level_scene_decorations.cpp).
     void placeGoblins();
     void followFarBackground();
-    void startSnail(int index, const char* colour);
+    void startSnail(int index);
     void bob(eng::Sprite* jelly, float height);
 };

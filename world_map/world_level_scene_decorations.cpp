@@ -114,6 +114,7 @@ void WorldLevelScene::addWorldLevelStyle() {
     // The previous world's decorations are gone already.
     decorationArrays[kClouds] = nullptr;
     for (eng::Sprite*& sprite : decorationSprites) sprite = nullptr;
+    for (eng::Ptr<eng::Animation>& pullIn : snailIntoShell) pullIn = nullptr;
     for (eng::Sprite* dot : levelPageDots) dot->setColor(eng::colors::white);
     // A stale touch neither lets a door go nor aims the goblins low.
     lastTouch.y = 100.f * h;
@@ -246,15 +247,16 @@ void WorldLevelScene::birdAnimation() {
 void WorldLevelScene::addSnails() {
     const bool sunken = currentWorld == 6;
     const float designY = sunken ? 60.f : 70.f;
-    const char* pictures[] = {"Snail_blue_IntoShell0001.png", "Snail_red_IntoShell0001.png",
-                              "Snail_blue_IntoShell0001.png"};
+    const char* colours[] = {"blue", "red", "blue"};
     const float places[] = {75.f, 200.f, 325.f};
     for (int i = 0; i < 3; ++i) {
-        eng::Sprite* snail = addChild(frameSprite(pictures[i]), kDecorationZ);
+        const std::string pattern = "Snail_" + std::string(colours[i]) + "_IntoShell%04d.png";
+        eng::Sprite* snail = addChild(frameSprite(eng::format(pattern.c_str(), 1)), kDecorationZ);
         snail->setPosition(designPoint(places[i], designY));
         if (i == 0) snail->setScaleX(-1.f);
         if (sunken) snail->setVisible(false);
         decorationSprites[i] = snail;
+        snailIntoShell[i] = eng::Animation::createWithFrameNames(frameNames(pattern.c_str(), 1, 5), kSnailFrameTime);
     }
     snailAnimation();
 }
@@ -270,23 +272,22 @@ void WorldLevelScene::snailAnimation() {
     }
 }
 
-void WorldLevelScene::snail1() { startSnail(0, "blue"); }
-void WorldLevelScene::snail2() { startSnail(1, "red"); }
-void WorldLevelScene::snail3() { startSnail(2, "blue"); }
+void WorldLevelScene::snail1() { startSnail(0); }
+void WorldLevelScene::snail2() { startSnail(1); }
+void WorldLevelScene::snail3() { startSnail(2); }
 
 // Pulls in and comes out for ever, with two pauses drawn once.
-void WorldLevelScene::startSnail(int index, const char* colour) {
+void WorldLevelScene::startSnail(int index) {
     eng::Sprite* snail = decorationSprites[index];
-    if (!snail) return;
-    std::vector<std::string> into = frameNames(("Snail_" + std::string(colour) + "_IntoShell%04d.png").c_str(), 1, 5);
-    std::vector<std::string> out(into.rbegin(), into.rend());
+    eng::Animation* into = snailIntoShell[index].get();
+    if (!snail || !into) return;
+    const std::vector<eng::Ptr<eng::SpriteFrame>> outFrames(into->frames().rbegin(), into->frames().rend());
+    eng::Ptr<eng::Animation> out = eng::Animation::create(outFrames, kSnailFrameTime);
     const float beforeIn = static_cast<float>(1 + randomBelow(5));
     const float beforeOut = static_cast<float>(2 + randomBelow(7));
     snail->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::DelayTime::create(beforeIn),
-        eng::Animate::create(eng::Animation::createWithFrameNames(into, kSnailFrameTime).get()),
-        eng::DelayTime::create(beforeOut),
-        eng::Animate::create(eng::Animation::createWithFrameNames(out, kSnailFrameTime).get()))));
+        eng::Animate::create(into), eng::DelayTime::create(beforeOut), eng::Animate::create(out.get()))));
 }
 
 // ---- F. jellyfish (world 7) ---------------------------------------------------------------------------

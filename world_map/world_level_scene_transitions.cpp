@@ -53,6 +53,7 @@ void WorldLevelScene::removeDecorations() {
         if (sprite) removeChild(sprite, true);
         sprite = nullptr;
     }
+    for (eng::Ptr<eng::Animation>& pullIn : snailIntoShell) pullIn = nullptr;
     if (decorationArrays[kGoblinArms]) removeDekoGoblins();
 }
 

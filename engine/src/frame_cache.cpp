@@ -255,6 +255,13 @@ void FrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     sheets_.erase(sheet);
 }
 
+std::set<const Texture*> FrameCache::textures() const {
+    std::set<const Texture*> out;
+    for (const auto& [name, entry] : frames_)
+        if (entry.frame->texture()) out.insert(entry.frame->texture());
+    return out;
+}
+
 void FrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
 
 void FrameCache::removeUnusedSpriteFrames() {

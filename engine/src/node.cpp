@@ -27,9 +27,12 @@ Ptr<Node> Node::create() {
     return n;
 }
 
-Node::Node() = default;
+long Node::liveCount_ = 0;
+
+Node::Node() { ++liveCount_; }
 
 Node::~Node() {
+    --liveCount_;
     // Actions and timers point at this node without holding it.
     Director& d = Director::instance();
     if (actionCount_ > 0) d.actionManager().removeAllActionsFromTarget(this);

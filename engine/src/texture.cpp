@@ -6,6 +6,7 @@ namespace eng {
 
 void (*Texture::glNameReleaser)(uint32_t name) = nullptr;
 uint32_t Texture::glLiveGeneration = 0;
+long Texture::liveCount_ = 0;
 
 Ptr<Texture> Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string source) {
     Ptr<Texture> t(new Texture);
@@ -15,6 +16,7 @@ Ptr<Texture> Texture::createWithPixels(int width, int height, std::vector<uint8_
 }
 
 Texture::~Texture() {
+    --liveCount_;
     if (glName != 0 && glNameReleaser && glGeneration == glLiveGeneration) glNameReleaser(glName);
 }
 

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <jni.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +30,10 @@
 #include "level/tile_classes.h"
 #include "level_ui/game_gui.h"
 #include "menu/menu_scene.h"
+#include "menu/promo_scene.h"
+#include "eng/menu.h"
+#include "eng/sprite.h"
+#include "world_map/world_level_scene.h"
 #include "world_map/story_layer.h"
 
 #define PROBE(ret, name) extern "C" JNIEXPORT ret JNICALL Java_co_qzt_tarnVale_test_common_Probe_##name
@@ -292,7 +297,9 @@ PROBE(void, closeLevel)(JNIEnv*, jclass) {
     eng::Director::reset();
 }
 
-// Values of the level in play: "playerFrame", "levelLost", "health", "mapX".
+// Values of the level in play: "playerFrame", "levelLost", "health", "mapX",
+// "levelNumber", "secondTick" (the overlay clock's frame count), "tutorialStep",
+// "levelWon", "bonusCounted" (the won screen's time bonus is in), "score", "pots".
 PROBE(jfloat, levelValue)(JNIEnv* env, jclass, jstring name) {
     GameScene* g = GameScene::sharedInstance();
     if (!g) return -1.f;
@@ -301,6 +308,14 @@ PROBE(jfloat, levelValue)(JNIEnv* env, jclass, jstring name) {
     if (n == "levelLost") return g->gui->levelLost ? 1.f : 0.f;
     if (n == "health") return static_cast<jfloat>(g->gui->health);
     if (n == "mapX") return g->tileMap->positionX();
+    if (n == "levelNumber") return static_cast<jfloat>(g->gui->levelNumber);
+    if (n == "secondTick") return static_cast<jfloat>(g->gui->secondTick);
+    if (n == "tutorialStep") return static_cast<jfloat>(g->gui->tutorialStep);
+    if (n == "levelWon") return g->gui->levelWon ? 1.f : 0.f;
+    if (n == "bonusCounted")
+        return !g->gui->timeBonusPending && g->gui->timeLeft == 0 && g->gui->pauseMenu->isTouchEnabled() ? 1.f : 0.f;
+    if (n == "score") return static_cast<jfloat>(g->gui->score);
+    if (n == "pots") return static_cast<jfloat>(int(g->gui->topfA) + int(g->gui->topfB) + int(g->gui->topfC));
     return -1.f;
 }
 
@@ -421,4 +436,127 @@ PROBE(jboolean, levelCloudsShown)(JNIEnv*, jclass) {
     for (const eng::Ptr<eng::Sprite>& cloud : *level->clouds)
         if (!cloud->isVisible()) return false;
     return true;
+}
+
+// ---- the road through the game's screens ---------------------------------------------
+
+namespace {
+
+bool runsNow(const eng::Node* layer) {
+    const eng::Director& d = eng::Director::instance();
+    return layer && !d.isInTransition() && layer->parent() && layer->parent() == d.runningScene();
+}
+
+bool shownOnScreen(const eng::Node* node) {
+    if (!node) return false;
+    for (const eng::Node* n = node; n; n = n->parent())
+        if (!n->isVisible()) return false;
+    const eng::Size size = node->contentSize();
+    const eng::Vec2 at = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+    const eng::Size win = eng::Director::instance().winSize();
+    return at.x >= 0 && at.y >= 0 && at.x < win.width && at.y < win.height;
+}
+
+// A button a tap reaches now: shown, enabled, its menu taking touches.
+bool offeredItem(const eng::Node* node) {
+    const auto* item = dynamic_cast<const eng::MenuItem*>(node);
+    if (!item || !item->isEnabled() || !shownOnScreen(node)) return false;
+    const auto* menu = dynamic_cast<const eng::Menu*>(node->parent());
+    return !menu || menu->isTouchEnabled();
+}
+
+MenuScene* runningTitle() {
+    MenuScene* title = MenuScene::sharedInstance();
+    return runsNow(title) ? title : nullptr;
+}
+WorldLevelScene* runningMap() {
+    WorldLevelScene* map = WorldLevelScene::sharedInstance();
+    return runsNow(map) ? map : nullptr;
+}
+PromoScene* runningPromo() {
+    eng::Scene* running = eng::Director::instance().runningScene();
+    if (!running || eng::Director::instance().isInTransition() || running->childCount() == 0) return nullptr;
+    return dynamic_cast<PromoScene*>(running->children()[0].get());
+}
+StoryLayer* openComic() {
+    if (WorldLevelScene* map = runningMap()) return dynamic_cast<StoryLayer*>(map->storyLayer);
+    gameGUI* gui = liveOverlay();
+    return gui && runsNow(GameScene::sharedInstance()) ? dynamic_cast<StoryLayer*>(gui->storyLayer) : nullptr;
+}
+
+// The node a name stands for, and whether a tap reaches it now. Numbered
+// names end in their number: "worldDoor1", "pageDot2", "levelDoor8", "levelPage2".
+struct Named {
+    const eng::Node* node = nullptr;
+    bool tappable = false;
+};
+
+int numberIn(const std::string& name, const std::string& stem) {
+    if (name.rfind(stem, 0) != 0 || name.size() == stem.size()) return 0;
+    return std::atoi(name.c_str() + stem.size());
+}
+
+Named named(const std::string& name) {
+    const auto item = [](const eng::Node* n) { return Named{n, offeredItem(n)}; };
+    const auto picture = [](const eng::Node* n) { return Named{n, shownOnScreen(n)}; };
+    const auto fullyShown = [](const eng::Sprite* s) { return Named{s, shownOnScreen(s) && s->opacity() == 255}; };
+    if (MenuScene* t = runningTitle()) {
+        if (name == "tapToStart") return picture(t->tapToStartPicture);
+        if (name == "play") return item(t->playItem);
+        if (name == "slot1") return item(t->slotItem1);
+    }
+    if (PromoScene* promo = runningPromo())
+        if (name == "promotionClose") return item(promo->closeButton);
+    if (StoryLayer* comic = openComic()) {
+        if (name == "comic") return picture(comic);
+        if (name == "comicButton") return offeredItem(comic->continueItem) ? item(comic->continueItem) : item(comic->closeItem);
+    }
+    if (WorldLevelScene* map = runningMap()) {
+        if (int n = numberIn(name, "worldDoor")) return picture(map->stripDoor(n));
+        if (int n = numberIn(name, "pageDot")) return picture(map->pageDot(n));
+        if (int n = numberIn(name, "levelDoor")) return picture(map->levelDoor(n));
+        if (int n = numberIn(name, "levelPage"); n == 1 || n == 2) return picture(map->levelPageDots[n - 1]);
+    }
+    if (gameGUI* gui = liveOverlay()) {
+        if (name == "next") return item(gui->nextItem);
+        if (name == "mapButton") return item(gui->mapItem);
+        if (name == "tutorial") {
+            switch (gui->tutorialStep) {
+                case 1: return fullyShown(gui->tutorialText1);
+                case 2: return fullyShown(gui->tutorialText2);
+                case 3: return fullyShown(gui->tutorialText3);
+                case 10: return fullyShown(gui->hintPicture);
+                default: break;
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+// The middle of the named node in view pixels while a tap reaches it; empty otherwise.
+PROBE(jfloatArray, nodeAt)(JNIEnv* env, jclass, jstring name) {
+    const Named n = named(text(env, name));
+    return viewPointOf(env, n.tappable ? n.node : nullptr);
+}
+
+// "titleReady" (its buttons in, the gate open), "slotsReady", "promotion",
+// "mapReady" (taking touches), "worldMap", "comicOpen".
+PROBE(jboolean, screenIs)(JNIEnv* env, jclass, jstring name) {
+    const std::string n = text(env, name);
+    if (n == "titleReady") {
+        MenuScene* t = runningTitle();
+        return t && t->titleMenu && t->titleMenu->numberOfRunningActions() == 0 && t->touchAllowed;
+    }
+    if (n == "slotsReady") {
+        MenuScene* t = runningTitle();
+        return t && t->screen == MenuScene::kSlotScreen && t->touchAllowed;
+    }
+    if (n == "promotion") return runningPromo() != nullptr;
+    if (n == "mapReady") return runningMap() && runningMap()->inputReady && !runningMap()->busy &&
+                                !runningMap()->childByTag(WorldLevelScene::kBlinkTag);
+    if (n == "worldMap") return runningMap() && runningMap()->worldMapMode;
+    if (n == "comicOpen") return openComic() != nullptr;
+    return false;
 }

@@ -179,8 +179,10 @@ TEST_F(FrameCacheTest, LaterSheetReplacesNamesAndRemovalTakesOnlyWhatASheetStill
     SpriteFrame* fromB = cache.spriteFrameByName("shared");
     ASSERT_NE(fromB, fromA.get());
     EXPECT_EQ(fromB->rect().origin.x, 4);
+    EXPECT_EQ(cache.textures(), (std::set<const Texture*>{fromA->texture(), fromB->texture()}));
 
     cache.removeSpriteFramesFromFile("A.plist");
+    EXPECT_EQ(cache.textures(), std::set<const Texture*>{fromB->texture()}) << "A's picture is no longer kept";
     EXPECT_EQ(cache.spriteFrameByName("onlyA"), nullptr);
     EXPECT_EQ(cache.spriteFrameByName("shared"), fromB);  // B took it over
     // The frame still held keeps its texture alive.

@@ -224,3 +224,16 @@ TEST_F(NodeTest, DesignBoundingBoxDividesBySizeRatiosAndMapsAgain) {
     // Box (200, 160, 200, 80) -> (200, 160, 100, 40) -> x' = 2x + 200, y' = 2y + 160.
     expectRect(n->designBoundingBox(), 600, 480, 200, 80);
 }
+
+TEST_F(NodeTest, LiveCountFollowsEveryNodeMadeAndFreed) {
+    const long before = Node::liveCount();
+    {
+        Ptr<Scene> scene = Scene::create();
+        Node* parent = scene->addChild(Node::create());
+        for (int i = 0; i < 3; ++i) parent->addChild(Layer::create());
+        EXPECT_EQ(Node::liveCount(), before + 5);
+        parent->removeChild(parent->children()[0].get());
+        EXPECT_EQ(Node::liveCount(), before + 4);
+    }
+    EXPECT_EQ(Node::liveCount(), before) << "the tree went with its scene";
+}

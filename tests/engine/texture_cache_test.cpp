@@ -102,3 +102,17 @@ TEST_F(TextureCacheTest, ColourKeyedPictureIsATextureOfItsOwnAndKeepsItsKeyOnRel
     cache.removeTextureForName("tiles.png");
     EXPECT_EQ(cache.count(), 0u);
 }
+
+TEST_F(TextureCacheTest, LiveCountHoldsTexturesInAndOutOfTheCache) {
+    writePicture("a.png", 2, 2);
+    const long before = Texture::liveCount();
+    TextureCache& cache = TextureCache::shared();
+    Ptr<Texture> held = cache.addImage("a.png");
+    Ptr<Texture> own = Texture::createWithPixels(1, 1, std::vector<uint8_t>(4, 255));
+    EXPECT_EQ(Texture::liveCount(), before + 2);
+    cache.removeAllTextures();
+    EXPECT_EQ(Texture::liveCount(), before + 2) << "held outside the cache";
+    held = nullptr;
+    own = nullptr;
+    EXPECT_EQ(Texture::liveCount(), before);
+}

@@ -83,6 +83,13 @@ TEST(DesktopArgs, OptionsAndTheirErrors) {
     EXPECT_EQ(o.screenshots[0].second, "x.png");
     EXPECT_FALSE(mb::parseDesktopArgs({"--screenshot", "9"}, o, err));
     EXPECT_EQ(err, "--screenshot wants TICK=FILE with TICK from 1 on, got '9'");
+    EXPECT_FALSE(o.seeded);
+    ASSERT_TRUE(mb::parseDesktopArgs({"--input", "road.txt", "--seed", "0"}, o, err)) << err;
+    EXPECT_EQ(o.inputScript, "road.txt");
+    EXPECT_TRUE(o.seeded);
+    EXPECT_EQ(o.seed, 0);
+    EXPECT_FALSE(mb::parseDesktopArgs({"--seed", "-1"}, o, err));
+    EXPECT_EQ(err, "--seed wants a whole number from 0, got '-1'");
     EXPECT_FALSE(mb::parseDesktopArgs({"--size", "big"}, o, err));
     EXPECT_FALSE(mb::parseDesktopArgs({"-x"}, o, err));
     EXPECT_EQ(err, "unknown option '-x'");

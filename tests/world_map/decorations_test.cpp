@@ -333,4 +333,16 @@ TEST_F(MapDecorations, CandlesFlicker) {
     EXPECT_TRUE(shows(map->decorationSprites[0], "Candle_4.png"));
 }
 
+// A door taken before the snails' starters have run unloads the level
+// sheets, the snails' among them; the snails keep the frames they were
+// given.
+TEST_F(MapDecorations, SnailsStartedAfterADoorWasTakenStillHaveTheirFrames) {
+    eng::LogCapture log;
+    WorldLevelScene* map = levelMapOf(4);
+    map->startLevel(1);
+    EXPECT_FALSE(eng::FrameCache::shared().isSheetLoaded("Enemies.plist"));
+    driver.step(30);  // 0.5 s: every starter has run
+    EXPECT_EQ(log.count("missing frame: Snail"), 0u) << log.joined();
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     // once per name.
     SpriteFrame* frameOrMissing(const std::string& name) const;
     bool isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
+    // The pictures the cached frames show: the cache keeps them alive.
+    std::set<const Texture*> textures() const;
     size_t count() const { return frames_.size(); }
 
     // Removes the names a sheet added that still show its frames; a name that

@@ -59,6 +59,10 @@ public:
     // Second phase of creation; false means the node must not be used.
     virtual bool init();
 
+    // Nodes alive in the process, of every kind: a scene that leaves and
+    // comes back must come back to the same number (tests read it).
+    static long liveCount() { return liveCount_; }
+
     // ---- tree ---------------------------------------------------------------
     // addChild without z uses the child's own z. A null node is refused with
     // a log line; a node that already has a parent, or one added below
@@ -292,6 +296,7 @@ private:
     // without actions or timers cost nothing.
     friend class ActionManager;
     friend class Scheduler;
+    static long liveCount_;
     int actionCount_ = 0;
     int timerCount_ = 0;
     bool updateScheduled_ = false;

@@ -24,6 +24,9 @@ public:
                                          std::string source = {});
     ~Texture() override;
 
+    // Textures alive in the process, cached or not (tests read it).
+    static long liveCount() { return liveCount_; }
+
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     Size contentSize() const { return Size(float(width_), float(height_)); }
@@ -56,7 +59,8 @@ public:
     static uint32_t glLiveGeneration;
 
 private:
-    Texture() = default;
+    Texture() { ++liveCount_; }
+    static long liveCount_;
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> pixels_;

@@ -107,4 +107,15 @@ public final class Probe {
     public static native int levelGraphics();
     public static native boolean levelBackgroundsShown();
     public static native boolean levelCloudsShown();
+
+    // The road through the screens.
+    /**
+     * The middle of a node of the running screen while a tap reaches it, in view pixels (x, y from the top left);
+     * empty otherwise: "tapToStart", "play", "slot1", "promotionClose", "comic", "comicButton", "worldDoor1",
+     * "pageDot1", "levelPage1", "levelDoor1", "tutorial" (the tutorial step or hint picture shown), "next",
+     * "mapButton".
+     */
+    public static native float[] nodeAt(String name);
+    /** "titleReady", "slotsReady", "promotion", "mapReady", "worldMap", "comicOpen". */
+    public static native boolean screenIs(String name);
 }

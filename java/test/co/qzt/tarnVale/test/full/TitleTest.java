@@ -18,13 +18,16 @@ public final class TitleTest {
     private static final String BOX =
             "showMessageBox(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
 
-    // A design point (480 x 320) in Android's view pixels, origin top-left.
-    private static float viewX(float x) { return x * W / 480f; }
-    private static float viewY(float y) { return H - y * H / 320f; }
-
     private static void tap(float x, float y) {
         EngineActivity.nativeTouchesBegin(0, x, y);
         EngineActivity.nativeTouchesEnd(0, x, y);
+    }
+
+    /** A tap at the middle of the named node (Probe.nodeAt); a failure when no tap reaches it now. */
+    private static void tapNode(String name) {
+        float[] at = Probe.nodeAt(name);
+        Check.equal(name + " takes a tap", 2, at.length);
+        if (at.length == 2) tap(at[0], at[1]);
     }
 
     private static boolean called(String descriptor, String arg) {
@@ -99,19 +102,19 @@ public final class TitleTest {
         });
 
         Check.part("a tap, the promotion screen once, Play and slot 1 lead to the map", () -> {
-            tap(viewX(100), viewY(100));
+            tapNode("tapToStart");
             Frames.render(70);
             Check.equal("promotion pushed over the title", 2, Probe.sceneStackSize());
             Check.equal("shown once per install", 1, Probe.storedInt("pobbThreePromo", 0));
             Check.isTrue("banner hidden", called("hideAds(Ljava/lang/String;)V", "Haha"));
-            tap(41.5f, 47f);  // its close button
+            tapNode("promotionClose");
             Frames.render(2);
             Check.isTrue("title back", Probe.titleSceneRunning());
             Check.isTrue("banner back", called("showAds(Ljava/lang/String;)V", "Haha"));
-            tap(viewX(240), viewY(175));
+            tapNode("play");
             Frames.render(50);
             Check.equal("slot screen", 1, Probe.titleScreen());
-            tap(viewX(240), viewY(195));
+            tapNode("slot1");
             Frames.render(120);
             Check.isTrue("map runs", Probe.mapRunning());
             Check.equal("slot", 1, Probe.storedInt("currentSlot", 0));
