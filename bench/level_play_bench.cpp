@@ -23,16 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "eng/asset_caches.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
-#include "eng/frame_cache.h"
 #include "eng/gl_renderer.h"
 #include "eng/headless.h"
 #include "eng/log.h"
 #include "eng/random.h"
 #include "eng/settings.h"
-#include "eng/texture_cache.h"
 #include "level/game_scene.h"
 #include "level_fixture.h"
 #include "level_ui/game_gui.h"
@@ -99,8 +98,7 @@ public:
     void start(int level) {
         scene_ = nullptr;
         eng::Director::reset();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
+        eng::purgeAssetCaches();
         eng::FileUtils::shared().setAssetRoot(dir_);
         eng::FileUtils::shared().setSizeFolder("27");
         eng::Director::instance().setWinSize(eng::Size(480, 320));

@@ -16,13 +16,11 @@
 #include <string>
 
 #include "eng/application.h"
+#include "eng/asset_caches.h"
 #include "eng/director.h"
-#include "eng/frame_cache.h"
-#include "eng/label_bmfont.h"
 #include "eng/log.h"
 #include "eng/random.h"
 #include "eng/settings.h"
-#include "eng/texture_cache.h"
 #include "menu/menu_scene.h"
 #include "platform/game_host.h"
 #include "platform/headless_gl.h"
@@ -45,9 +43,7 @@ double residentMb() {
 
 void forgetCaches() {
     eng::Director::reset();
-    eng::FrameCache::shared().removeAllSpriteFrames();
-    eng::TextureCache::shared().removeAllTextures();
-    eng::LabelBMFont::purgeCachedFonts();
+    eng::purgeAssetCaches();
     eng::Settings::shared().close();
 }
 

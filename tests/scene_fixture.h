@@ -14,6 +14,7 @@
 
 #include "app/install_routes.h"
 #include "app/java_bridge.h"
+#include "eng/asset_caches.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
@@ -41,8 +42,7 @@ public:
         ASSERT_TRUE(eng::Settings::shared().open(storePath_));
         audio = &eng::AudioPlayer::shared().useRecordingBackend();
         bridge::setSink([this](const bridge::JavaCall& c) { onJavaCall(c); });
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
+        eng::purgeAssetCaches();
         eng::resetLogOnce();
         eng::FileUtils::shared().setAssetRoot(MB_ASSET_DIR);
         installSceneRoutes();
@@ -53,9 +53,7 @@ public:
         bridge::setSink({});
         eng::Settings::shared().close();
         eng::AudioPlayer::shared().setBackend(nullptr);
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
-        eng::LabelBMFont::purgeCachedFonts();
+        eng::purgeAssetCaches();
         eng::FileUtils::shared().setAssetRoot(".");
         eng::FileUtils::shared().setSizeFolder("");
         // A test may have changed a route.

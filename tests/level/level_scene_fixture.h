@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/asset_caches.h"
 #include "eng/audio_player.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
@@ -86,8 +87,7 @@ protected:
     void TearDown() override {
         scene_ = nullptr;
         eng::Director::reset();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
+        eng::purgeAssetCaches();
         eng::TextureCache::shared().setDefaultPixelFormat(eng::PixelFormat::RGBA8888);
         eng::LabelBMFont::purgeCachedFonts();
         eng::Settings::shared().close();
@@ -117,8 +117,7 @@ protected:
         EXPECT_TRUE(map.write(path, &error)) << error;
 
         eng::Director::reset();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
+        eng::purgeAssetCaches();
         eng::FileUtils::shared().setAssetRoot(dir_);
         eng::FileUtils::shared().setSizeFolder(size);
         eng::Director::instance().setWinSize(eng::Size(t.width, t.height));

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "eng/asset_caches.h"
 #include "eng/gl_renderer.h"
 #include "eng/render_queue.h"
 #include "level_scene_fixture.h"
@@ -91,9 +92,7 @@ protected:
         eng::Director::reset();
         renderer_.shutdown();
         gl_.destroy();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
-        eng::LabelBMFont::purgeCachedFonts();
+        eng::purgeAssetCaches();
         eng::Settings::shared().close();
         eng::FileUtils::shared().setAssetRoot(".");
         eng::FileUtils::shared().setSizeFolder("");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/frame_cache.h"
 #include "eng/touch_dispatcher.h"
 #include "level/tile_classes.h"
 #include "level_scene_fixture.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "eng/asset_caches.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
 #include "eng/frame_cache.h"
@@ -51,8 +52,7 @@ protected:
         eng::FileUtils::shared().setSizeFolder("");
     }
     static void clearCaches() {
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
+        eng::purgeAssetCaches();
     }
 
     void window(float w, float h) { eng::Director::instance().setWinSize(eng::Size(w, h)); }

@@ -13,15 +13,13 @@
 #include <filesystem>
 #include <thread>
 
+#include "eng/asset_caches.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
-#include "eng/frame_cache.h"
-#include "eng/label_bmfont.h"
 #include "eng/log.h"
 #include "eng/png.h"
 #include "eng/random.h"
 #include "eng/settings.h"
-#include "eng/texture_cache.h"
 #include "eng/tmx.h"
 #include "level/game_scene.h"
 #include "level/level_tables.h"
@@ -173,8 +171,7 @@ Built build(const std::string& root, int level) {
             if (line.find(word) != std::string::npos) b.faults.push_back(line);
     });
     eng::Director::reset();
-    eng::FrameCache::shared().removeAllSpriteFrames();
-    eng::TextureCache::shared().removeAllTextures();
+    eng::purgeAssetCaches();
     eng::FileUtils::shared().setAssetRoot(root);
     eng::FileUtils::shared().setSizeFolder("27");
     eng::Director::instance().setWinSize(eng::Size(480, 320));
@@ -203,9 +200,7 @@ Built build(const std::string& root, int level) {
         }
         eng::Director::reset();
     }
-    eng::FrameCache::shared().removeAllSpriteFrames();
-    eng::TextureCache::shared().removeAllTextures();
-    eng::LabelBMFont::purgeCachedFonts();
+    eng::purgeAssetCaches();
     eng::Settings::shared().close();
     eng::FileUtils::shared().setAssetRoot(".");
     eng::FileUtils::shared().setSizeFolder("");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "eng/texture_cache.h"
 #include "eng/tmx.h"
 #include "level_fixture.h"
 #include "pack_test_util.h"

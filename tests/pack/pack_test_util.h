@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/asset_caches.h"
 #include "eng/file_utils.h"
 #include "eng/frame_cache.h"
 #include "eng/log.h"
@@ -36,8 +37,7 @@ protected:
         eng::FileUtils::shared().setSizeFolder("");
     }
     static void clearCaches() {
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
+        eng::purgeAssetCaches();
     }
     void useAssets(const std::string& root, int tileSize) {
         eng::FileUtils::shared().setAssetRoot(root);

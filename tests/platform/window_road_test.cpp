@@ -13,12 +13,10 @@
 #include <fstream>
 #include <string>
 
+#include "eng/asset_caches.h"
 #include "eng/file_utils.h"
-#include "eng/frame_cache.h"
-#include "eng/label_bmfont.h"
 #include "eng/random.h"
 #include "eng/settings.h"
-#include "eng/texture_cache.h"
 #include "level/game_scene.h"
 #include "level_ui/game_gui.h"
 #include "road.h"
@@ -185,9 +183,7 @@ TEST(DesktopWindow, TheFirstLaunchsRoadToLevelOneWonPlaysAgainInTheWindowAndTheK
         std::ofstream(input) << game.recordedScript();
         ASSERT_TRUE(game.toMap() && game.backToWorldMap() && game.backToTitle()) << game.error();
         game.shutdown();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
-        eng::LabelBMFont::purgeCachedFonts();
+        eng::purgeAssetCaches();
         eng::Settings::shared().close();
         eng::FileUtils::shared().setAssetRoot(".");
         eng::FileUtils::shared().setSizeFolder("");

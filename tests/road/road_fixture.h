@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/java_bridge.h"
+#include "eng/asset_caches.h"
 #include "eng/file_utils.h"
 #include "eng/frame_cache.h"
 #include "eng/label_bmfont.h"
@@ -46,9 +47,7 @@ protected:
     }
     void TearDown() override {
         game.shutdown();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
-        eng::LabelBMFont::purgeCachedFonts();
+        eng::purgeAssetCaches();
         eng::Settings::shared().close();
         eng::FileUtils::shared().setAssetRoot(".");
         eng::FileUtils::shared().setSizeFolder("");

@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <set>
 
+#include "eng/asset_caches.h"
 #include "eng/director.h"
 #include "eng/frame_cache.h"
-#include "eng/label_bmfont.h"
 #include "eng/log.h"
 #include "eng/node.h"
 #include "eng/sprite.h"
@@ -143,9 +143,7 @@ TEST_F(RoadTest, AllLevelsInOneProcessLeaveNothingBehindOnTheMap) {
 
     // Once the game and the caches are gone, nothing is left at all.
     game.shutdown();
-    eng::FrameCache::shared().removeAllSpriteFrames();
-    eng::TextureCache::shared().removeAllTextures();
-    eng::LabelBMFont::purgeCachedFonts();
+    eng::purgeAssetCaches();
     EXPECT_EQ(eng::Node::liveCount(), 0);
     EXPECT_EQ(eng::Texture::liveCount(), 0);
 }
