@@ -12,17 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "eng/application.h"
+#include "eng/asset_caches.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
-#include "eng/frame_cache.h"
-#include "eng/gl_view.h"
-#include "eng/label_bmfont.h"
 #include "eng/log.h"
 #include "eng/random.h"
 #include "eng/settings.h"
-#include "eng/texture_cache.h"
 #include "level/game_scene.h"
+#include "level_alone.h"
 #include "level_ui/game_gui.h"
 #include "platform/game_host.h"
 #include "platform/headless_gl.h"
@@ -35,48 +32,11 @@ constexpr int kWidth = 480, kHeight = 320;
 // Ticks the won screen is given after the route's last touch.
 constexpr int kAfterRoute = 1200;
 
-void slotAt(int level) {
-    eng::Settings& s = eng::Settings::shared();
-    s.setInt("tileSize", 27);
-    s.setInt("currentSlot", 1);
-    s.setInt("currentLevel", level);
-    s.setInt("AtempLevel", level);
-    s.setInt("AtempLifes", 5);
-    s.setInt("AtempState", 3);
-    s.setInt("AtempZapfen", 5);
-    s.setInt("AtempCheck", 0);
-    s.setInt("AtempTutorial", 99);
-    s.setBool("Tutorial", true);
-    s.setInt("performanceLevel", 3);
-}
-
-class LevelApp : public eng::Application {
-public:
-    explicit LevelApp(int level) : level_(level) {}
-    bool applicationDidFinishLaunching() override {
-        eng::Director& d = eng::Director::instance();
-        d.setGLView(eng::GLView::shared());
-        eng::FileUtils::shared().setSizeFolder("27");
-        slotAt(level_);
-        eng::Ptr<eng::Scene> scene = GameScene::scene();
-        if (!scene) return false;
-        d.runWithScene(scene.get());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-
-private:
-    int level_;
-};
-
 void quiet() { eng::setLogSink([](const std::string&) {}); }
 
 void forgetCaches() {
     eng::Director::reset();
-    eng::FrameCache::shared().removeAllSpriteFrames();
-    eng::TextureCache::shared().removeAllTextures();
-    eng::LabelBMFont::purgeCachedFonts();
+    eng::purgeAssetCaches();
     eng::Settings::shared().close();
 }
 
@@ -89,7 +49,7 @@ void BM_LevelBuild(benchmark::State& state) {
     eng::FileUtils::shared().setAssetRoot(MB_ASSET_DIR);
     eng::FileUtils::shared().setSizeFolder("27");
     eng::Director::instance().setWinSize(eng::Size(kWidth, kHeight));
-    slotAt(level);
+    road::writeLevelSlot({level, 3, 5});
     int objects = 0;
     for (auto _ : state) {
         eng::Ptr<eng::Scene> scene = GameScene::scene();
@@ -124,7 +84,7 @@ void BM_LevelTicks(benchmark::State& state) {
         config.assetDir = MB_ASSET_DIR;
         std::vector<mb::InputEvent> route;
         if (!gl.create(kWidth, kHeight) ||
-            !host.start(config, [level] { return std::make_unique<LevelApp>(level); }, error) ||
+            !host.start(config, [level] { return std::make_unique<road::LevelAlone>(road::LevelSlot{level, 3, 5}); }, error) ||
             !mb::loadInputScript(eng::FileUtils::shared().fullPathForName(
                                      "Routes/Level" + std::to_string(level) + ".txt"), route, error) ||
             route.empty()) {

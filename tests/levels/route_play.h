@@ -10,18 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "eng/application.h"
+#include "eng/asset_caches.h"
 #include "eng/director.h"
 #include "eng/file_utils.h"
 #include "eng/frame_cache.h"
-#include "eng/gl_view.h"
 #include "eng/label_bmfont.h"
 #include "eng/random.h"
 #include "eng/settings.h"
 #include "eng/texture_cache.h"
-#include "app/install_routes.h"
 #include "level/game_scene.h"
 #include "level_ui/game_gui.h"
+#include "level_alone.h"
 #include "level_design.h"
 #include "platform/game_host.h"
 #include "platform/headless_gl.h"
@@ -31,46 +30,7 @@ namespace levels_test {
 
 inline std::string packDir() { return MB_ASSET_DIR; }
 
-// The slot a route is played from: slot A at the level, with the costume of
-// having reached it.
-struct Slot {
-    int level = 1;
-    int health = 3;
-    int cones = 5;
-};
-
-class LevelApp : public eng::Application {
-public:
-    explicit LevelApp(Slot slot) : slot_(slot) {}
-    bool applicationDidFinishLaunching() override {
-        installSceneRoutes();  // the won screen of a guardian level opens its comic
-        eng::Director& d = eng::Director::instance();
-        d.setGLView(eng::GLView::shared());
-        eng::FileUtils::shared().setSizeFolder("27");
-        eng::Settings& s = eng::Settings::shared();
-        s.setInt("tileSize", 27);
-        s.setInt("currentSlot", 1);
-        s.setInt("currentLevel", slot_.level);
-        s.setInt("AtempLevel", slot_.level);
-        s.setInt("AtempLifes", 5);
-        s.setInt("AtempState", slot_.health);
-        s.setInt("AtempZapfen", slot_.cones);
-        s.setInt("AtempCheck", 0);
-        s.setInt("AtempTutorial", 99);  // no hint pictures over the level
-        s.setBool("Tutorial", true);
-        s.setInt("performanceLevel", 3);
-        s.setBool("Sound", true);
-        eng::Ptr<eng::Scene> scene = GameScene::scene();
-        if (!scene) return false;
-        d.runWithScene(scene.get());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-
-private:
-    Slot slot_;
-};
+using Slot = road::LevelSlot;
 
 class RoutePlay {
 public:
@@ -78,9 +38,7 @@ public:
     ~RoutePlay() {
         host_.shutdown();
         eng::Director::reset();
-        eng::FrameCache::shared().removeAllSpriteFrames();
-        eng::TextureCache::shared().removeAllTextures();
-        eng::LabelBMFont::purgeCachedFonts();
+        eng::purgeAssetCaches();
         eng::Settings::shared().close();
         eng::FileUtils::shared().setAssetRoot(".");
         eng::FileUtils::shared().setSizeFolder("");
@@ -109,7 +67,7 @@ public:
         config.width = design::kRouteWindowWidth;
         config.height = design::kRouteWindowHeight;
         config.assetDir = packDir();
-        return host_.start(config, [slot] { return std::make_unique<LevelApp>(slot); }, error);
+        return host_.start(config, [slot] { return std::make_unique<road::LevelAlone>(slot); }, error);
     }
 
     // Plays on to the end of `tick`.
